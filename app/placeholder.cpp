@@ -1,0 +1,1 @@
+// The start-up and main-window code of the program lives in this folder.

@@ -1,0 +1,292 @@
+#include "services/config/zephini.h"
+
+#include "services/utils/win1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+TZephIniFile::TZephIniFile(const QString &fileName) : m_fileName(fileName)
+{
+    Reload();
+}
+
+void TZephIniFile::Reload()
+{
+    m_sections.clear();
+    if (m_fileName.isEmpty())
+        return;
+    QFile f(m_fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray raw = f.readAll();
+    // Files are written as UTF-8; an older file in Windows-1250 is still read right.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(raw);
+    if (utf8.hasError())
+        text = FromWin1250(raw);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    SetText(text);
+}
+
+void TZephIniFile::SetText(const QString &text)
+{
+    m_sections.clear();
+    Section *cur = nullptr;
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                  .split(QLatin1Char('\n'));
+    for (const QString &rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            cur = &sectionFor(line.mid(1, line.size() - 2).trimmed());
+            continue;
+        }
+        if (!cur)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        if (key.isEmpty())
+            continue;
+        bool found = false;
+        for (Entry &e : cur->entries) {
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+                found = true;  // the first occurrence wins, as with the system's INI reader
+                break;
+            }
+        }
+        if (!found)
+            cur->entries.append({key, value});
+    }
+}
+
+QString TZephIniFile::Text() const
+{
+    QString out;
+    for (const Section &s : m_sections) {
+        out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        for (const Entry &e : s.entries)
+            out += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void TZephIniFile::SetWin1250(const QByteArray &bytes)
+{
+    SetText(FromWin1250(bytes));
+}
+
+QByteArray TZephIniFile::ToWin1250Bytes() const
+{
+    return ToWin1250(Text());
+}
+
+const TZephIniFile::Section *TZephIniFile::findSection(const QString &name) const
+{
+    for (const Section &s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+TZephIniFile::Section *TZephIniFile::findSection(const QString &name)
+{
+    for (Section &s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+TZephIniFile::Section &TZephIniFile::sectionFor(const QString &name)
+{
+    if (Section *s = findSection(name))
+        return *s;
+    m_sections.append({name, {}});
+    return m_sections.last();
+}
+
+QString TZephIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    if (const Section *s = findSection(section))
+        for (const Entry &e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+                return e.value;
+    return def;
+}
+
+int TZephIniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    const QString v = ReadString(section, key, QString());
+    if (v.isEmpty())
+        return def;
+    bool ok = false;
+    int r;
+    if (v.startsWith(QLatin1Char('$')))
+        r = v.mid(1).toInt(&ok, 16);
+    else if (v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        r = v.mid(2).toInt(&ok, 16);
+    else
+        r = v.toInt(&ok, 10);
+    return ok ? r : def;
+}
+
+bool TZephIniFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    const QString v = ReadString(section, key, QString());
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double TZephIniFile::ReadFloat(const QString &section, const QString &key, double def) const
+{
+    const QString v = ReadString(section, key, QString());
+    bool ok = false;
+    const double r = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? r : def;
+}
+
+QDateTime TZephIniFile::ReadDateTime(const QString &section, const QString &key, const QDateTime &def) const
+{
+    const QString v = ReadString(section, key, QString());
+    QDateTime dt = QDateTime::fromString(v, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(v, QStringLiteral("yyyy-MM-dd"));
+    return dt.isValid() ? dt : def;
+}
+
+void TZephIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    Section &s = sectionFor(section);
+    // Values are single lines: line breaks would split them into new keys.
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    bool found = false;
+    for (Entry &e : s.entries) {
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = v;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        s.entries.append({key, v});
+    changed();
+}
+
+void TZephIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TZephIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TZephIniFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    WriteString(section, key, QString::number(value, 'g', 15));
+}
+
+void TZephIniFile::WriteDateTime(const QString &section, const QString &key, const QDateTime &value)
+{
+    WriteString(section, key, value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+bool TZephIniFile::SectionExists(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool TZephIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    if (const Section *s = findSection(section))
+        for (const Entry &e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+QStringList TZephIniFile::ReadSections() const
+{
+    QStringList r;
+    for (const Section &s : m_sections)
+        r << s.name;
+    return r;
+}
+
+QStringList TZephIniFile::ReadSection(const QString &section) const
+{
+    QStringList r;
+    if (const Section *s = findSection(section))
+        for (const Entry &e : s->entries)
+            r << e.key;
+    return r;
+}
+
+QStringList TZephIniFile::ReadSectionValues(const QString &section) const
+{
+    QStringList r;
+    if (const Section *s = findSection(section))
+        for (const Entry &e : s->entries)
+            r << e.key + QLatin1Char('=') + e.value;
+    return r;
+}
+
+void TZephIniFile::EraseSection(const QString &section)
+{
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
+            m_sections.removeAt(i);
+            changed();
+            return;
+        }
+    }
+}
+
+void TZephIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    if (Section *s = findSection(section)) {
+        for (qsizetype i = 0; i < s->entries.size(); ++i) {
+            if (s->entries[i].key.compare(key, Qt::CaseInsensitive) == 0) {
+                s->entries.removeAt(i);
+                changed();
+                return;
+            }
+        }
+    }
+}
+
+void TZephIniFile::Clear()
+{
+    m_sections.clear();
+    changed();
+}
+
+void TZephIniFile::changed()
+{
+    if (IsFileBacked())
+        UpdateFile();
+}
+
+bool TZephIniFile::UpdateFile()
+{
+    if (m_fileName.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QSaveFile f(m_fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(Text().toUtf8());
+    return f.commit();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Settings in INI form: files on disk and INI texts kept in database BLOBs.
+// Sections and keys are matched without regard to letter case; their order
+// is kept; lines are written with CR LF.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TZephIniFile {
+public:
+    TZephIniFile() = default;
+    // A file-backed settings file: read now (missing file = empty), and every
+    // Write*/Erase* writes the file back at once.
+    explicit TZephIniFile(const QString &fileName);
+
+    QString FileName() const { return m_fileName; }
+    bool IsFileBacked() const { return !m_fileName.isEmpty(); }
+
+    // INI text in memory (for the copy kept in the database).
+    void SetText(const QString &text);
+    QString Text() const;  // lines joined with CR LF
+    void SetWin1250(const QByteArray &bytes);
+    QByteArray ToWin1250Bytes() const;
+
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    double ReadFloat(const QString &section, const QString &key, double def) const;
+    QDateTime ReadDateTime(const QString &section, const QString &key, const QDateTime &def) const;
+
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, int value);
+    void WriteBool(const QString &section, const QString &key, bool value);
+    void WriteFloat(const QString &section, const QString &key, double value);
+    void WriteDateTime(const QString &section, const QString &key, const QDateTime &value);
+
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString &section) const;        // keys
+    QStringList ReadSectionValues(const QString &section) const;  // "key=value" lines
+    void EraseSection(const QString &section);
+    void DeleteKey(const QString &section, const QString &key);
+    void Clear();
+
+    // Writes a file-backed settings file; returns false when it cannot be written.
+    bool UpdateFile();
+    // Re-reads a file-backed settings file.
+    void Reload();
+
+private:
+    struct Entry { QString key; QString value; };
+    struct Section { QString name; QList<Entry> entries; };
+    const Section *findSection(const QString &name) const;
+    Section *findSection(const QString &name);
+    Section &sectionFor(const QString &name);
+    void changed();
+
+    QString m_fileName;
+    QList<Section> m_sections;
+};
