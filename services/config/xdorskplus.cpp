@@ -1,0 +1,29 @@
+#include "services/config/xdorskplus.h"
+
+#include "services/db/myfibdatabase.h"
+#include "services/utils/veltrax.h"
+
+TXDorskPlus::TXDorskPlus()
+{
+    DBTools.CFG = &CFG;
+    SetDialog(std::make_unique<TScriptedDialog>());
+}
+
+TXDorskPlus::~TXDorskPlus() = default;
+
+void TXDorskPlus::SetDialog(std::unique_ptr<TZeph_Dialog> d)
+{
+    m_dialog = std::move(d);
+    D = m_dialog.get();
+    DBTools.D = D;
+    if (VS().myFib) {
+        TZeph_Dialog *dlg = D;
+        VS().myFib->ShowMessage = [dlg](const QString &m) { dlg->PlainMessage(m); };
+    }
+}
+
+TXDorskPlus &XDP()
+{
+    static TXDorskPlus instance;
+    return instance;
+}

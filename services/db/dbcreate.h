@@ -1,0 +1,27 @@
+#pragma once
+// Creating a database through the Firebird client itself (no external tool)
+// and giving it the program's structure.
+#include <QString>
+#include <QStringList>
+
+// Splits a script into statements; understands "SET TERM x ;" and "--" comments.
+QStringList SplitSqlScript(const QString &script);
+
+// The program's structure script (resource), and the picture database's.
+QString OrbantaSchemaScript();
+QString FotoSchemaScript();
+
+struct TDbCreateResult {
+    bool ok = false;
+    bool exists = false;  // the database was already there; nothing was changed
+    QString error;
+};
+
+// Creates `name` (a local file, or "host:/path" on a server) with character
+// set WIN1250 and dialect 3, then runs `script` on it. Refuses a local file
+// that exists; a server's refusal to overwrite is reported the same way.
+TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user, const QString &password,
+                                       const QString &script);
+
+// True when `name` has no host part (the embedded engine opens it).
+bool IsLocalDatabaseName(const QString &name);

@@ -1,0 +1,547 @@
+#include "services/db/myfibdatabase.h"
+
+#include "services/db/fibdataset.h"
+#include "services/utils/veltrax.h"
+#include "services/utils/win1250.h"
+
+#include <QDebug>
+
+// ---------------------------------------------------------------------------
+// The protocol: roll back what is open on the query's transaction, start it,
+// close the query and put in the new statement; writers commit; readers leave
+// the transaction open for the next routine on the same query to roll back;
+// any failure rolls back and gives the routine's failure value.
+
+void TmyFibDataBase::begin(TFibQuery &q, const QStringList &sql, bool closeFirst)
+{
+    if (!q.Transaction)
+        throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
+    if (q.Transaction->InTransaction())
+        q.Transaction->Rollback();
+    q.Transaction->StartTransaction();
+    if (closeFirst)
+        q.Close();
+    q.SQL = sql;
+    q.ClearParams();
+}
+
+bool TmyFibDataBase::write(TFibQuery &q)
+{
+    q.ExecQuery();
+    q.Transaction->Commit();
+    return true;
+}
+
+static void rollbackQuietly(TFibQuery &q)
+{
+    if (q.Transaction)
+        q.Transaction->Rollback();
+}
+
+void TmyFibDataBase::selectFailed(TFibQuery &q, const QString &sql, const EFibError &e)
+{
+    rollbackQuietly(q);
+    last_esql = sql;
+    last_error = e.Message;
+    if (Hide_error)
+        return;
+    if (ShowMessage)
+        ShowMessage(e.Message);
+    else
+        qWarning().noquote() << e.Message;
+}
+
+void TmyFibDataBase::SelectSQL(TFibQuery &IBQ, const QString &txt)
+{
+    try {
+        begin(IBQ, QStringList{txt});
+        IBQ.ExecQuery();
+    } catch (const EFibError &e) {
+        selectFailed(IBQ, txt, e);
+    }
+}
+
+void TmyFibDataBase::SelectSQL(TFibDataSet &IBds, const QString &txt)
+{
+    try {
+        if (IBds.Transaction && IBds.Transaction->InTransaction())
+            IBds.Transaction->Rollback();
+        IBds.Close();
+        IBds.SelectSQL = QStringList{txt};
+        IBds.Open();
+    } catch (const EFibError &e) {
+        if (IBds.Transaction)
+            IBds.Transaction->Rollback();
+        last_esql = txt;
+        last_error = e.Message;
+        if (!Hide_error) {
+            if (ShowMessage)
+                ShowMessage(e.Message);
+            else
+                qWarning().noquote() << e.Message;
+        }
+    }
+}
+
+int TmyFibDataBase::AllRecordInTable(TFibQuery &IBQ, const QString &tabela)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select  count(*) from ") + tabela});
+        IBQ.ExecQuery();
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+    }
+    // A failed statement leaves no row: the read below then fails to the caller.
+    if (!IBQ.Open())
+        throw EFibError(QStringLiteral("Brak wyniku zapytania: ") + IBQ.SQLText());
+    return IBQ.Fields(0).toInt();
+}
+
+qint64 TmyFibDataBase::GetGenerator(TFibQuery &IBQ, const QString &generator, int ic)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select gen_id( ") + generator + QStringLiteral(",") + QString::number(ic)
+                    + QStringLiteral(" ) from rdb$database ")});
+        IBQ.ExecQuery();
+        if (IBQ.Eof())
+            return -1;
+        return IBQ.Fields(0).toLongLong();
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return -1;
+    }
+}
+
+void TmyFibDataBase::GetBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob, QByteArray &s)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select id,") + fieldblob + QStringLiteral(" from ") + tabela,
+                    QStringLiteral("Where id= :id")});
+        IBQ.SetParam(QStringLiteral("id"), id);
+        IBQ.ExecQuery();
+        if (!IBQ.Eof())
+            s.append(IBQ.Fields(1).toByteArray());
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+    }
+}
+
+void TmyFibDataBase::UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
+                                const QByteArray &s)
+{
+    try {
+        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldblob + QStringLiteral("= :blo"),
+                    QStringLiteral("Where id= :id")});
+        IBQ.SetParam(QStringLiteral("blo"), s);
+        IBQ.SetParam(QStringLiteral("id"), id);
+        write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+    }
+}
+
+void TmyFibDataBase::UpdateBlobRTF(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
+                                   const QStringList &aLines)
+{
+    QString text;
+    for (const QString &l : aLines)
+        text += l + QLatin1String("\r\n");
+    UpdateBlob(IBQ, id, tabela, fieldblob, ToWin1250(text));
+}
+
+bool TmyFibDataBase::UpdateInt(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr, int x)
+{
+    try {
+        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
+                    QStringLiteral("WHERE id = :id")});
+        IBQ.SetParam(QStringLiteral("ss"), x);
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::UpdateTime(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr,
+                                const QDateTime &x)
+{
+    try {
+        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
+                    QStringLiteral("WHERE id = :id")});
+        IBQ.SetParam(QStringLiteral("ss"), x);
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::UpdateFloat(TFibQuery &IBQ, int idd, float x, const QString &tabela, const QString &fieldnum)
+{
+    try {
+        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz"),
+                    QStringLiteral("WHERE id = :id")});
+        IBQ.SetParam(QStringLiteral("prz"), x);
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::UpdateNumWithData(TFibQuery &IBQ, int idd, int x, const QString &tabela, const QString &fieldnum,
+                                       const QString &fielddata)
+{
+    try {
+        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz, ")
+                        + fielddata + QStringLiteral("= :pr"),
+                    QStringLiteral("WHERE id = :id")});
+        IBQ.SetParam(QStringLiteral("prz"), x);
+        IBQ.SetParam(QStringLiteral("pr"), QDate::currentDate());
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::UpdateString(TFibQuery &ibq, int idd, const QString &txt, const QString &tabela,
+                                  const QString &pole)
+{
+    try {
+        begin(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
+                    QStringLiteral("WHERE id = :id")});
+        ibq.SetParam(QStringLiteral("ss"), txt);
+        ibq.SetParam(QStringLiteral("id"), idd);
+        return write(ibq);
+    } catch (const EFibError &) {
+        rollbackQuietly(ibq);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::UpdateStringOnId(TFibQuery &ibq, int idd, const QString &txt, const QString &tabela,
+                                      const QString &pole, const QString &poleid)
+{
+    try {
+        begin(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
+                    QStringLiteral("WHERE ") + poleid + QStringLiteral(" = :id")});
+        ibq.SetParam(QStringLiteral("ss"), txt);
+        ibq.SetParam(QStringLiteral("id"), idd);
+        return write(ibq);
+    } catch (const EFibError &) {
+        rollbackQuietly(ibq);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::InverseValue(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr)
+{
+    int value = 0;
+    try {
+        begin(IBQ, {QStringLiteral("select id, ") + fieldstr + QStringLiteral(" from ") + tabela
+                    + QStringLiteral(" where id = :id ")});
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        IBQ.ExecQuery();
+        if (IBQ.Eof()) {
+            rollbackQuietly(IBQ);
+            return false;
+        }
+        value = IBQ.Fields(1).toInt();
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+    return UpdateInt(IBQ, idd, tabela, fieldstr, value != 0 ? 0 : 1);
+}
+
+void TmyFibDataBase::CommandSQL_ID(TFibQuery &IBQ, const QString &txt, int idd)
+{
+    try {
+        begin(IBQ, {txt});
+        const QStringList names = IBQ.ParamNames();
+        if (!names.isEmpty())
+            IBQ.SetParam(names.first(), idd);
+        write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+    }
+}
+
+void TmyFibDataBase::CommandSQL(TFibQuery &IBQ, const QString &txt)
+{
+    try {
+        begin(IBQ, {txt});
+        write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+    }
+}
+
+bool TmyFibDataBase::InsertStringAndInteger(TFibQuery &IBQ, int idd, const QString &txt, const QString &tabela,
+                                            const QString &fieldstr, const QString &fieldid)
+{
+    try {
+        begin(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldstr + QStringLiteral(", ")
+                    + fieldid + QStringLiteral(") Values ( :str, :num)")});
+        IBQ.SetParam(QStringLiteral("str"), txt);
+        IBQ.SetParam(QStringLiteral("num"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::InsertIntegerAndInteger(TFibQuery &IBQ, int id1, int id2, const QString &tabela,
+                                             const QString &fieldid1, const QString &fieldid2)
+{
+    try {
+        begin(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldid1 + QStringLiteral(", ")
+                    + fieldid2 + QStringLiteral(") Values ( :id1, :id2)")});
+        IBQ.SetParam(QStringLiteral("id1"), id1);
+        IBQ.SetParam(QStringLiteral("id2"), id2);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+// Runs a select built by the caller; true when it returns a row.
+static bool anyRow(TFibQuery &IBQ)
+{
+    try {
+        IBQ.ExecQuery();
+        return !IBQ.Eof();
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::IsTxtInTable(TFibQuery &IBQ, const QString &tabela, const QString &sx, const QString &fieldsx)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select id from ") + tabela + QStringLiteral(" where ") + fieldsx
+                    + QStringLiteral(" = :sx")});
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+    IBQ.SetParam(QStringLiteral("sx"), sx);
+    return anyRow(IBQ);
+}
+
+bool TmyFibDataBase::IsIdAndIdInTable(TFibQuery &IBQ, int id1, int id2, const QString &tabela, const QString &fieldid1,
+                                      const QString &fieldid2)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select id from ") + tabela + QStringLiteral(" where ") + fieldid1
+                    + QStringLiteral(" = :id and ") + fieldid2 + QStringLiteral(" = :id2")});
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+    IBQ.SetParam(QStringLiteral("id"), id1);
+    IBQ.SetParam(QStringLiteral("id2"), id2);
+    return anyRow(IBQ);
+}
+
+bool TmyFibDataBase::IsIntInTable(TFibQuery &IBQ, int id, const QString &tabela, const QString &idfield)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select ") + idfield + QStringLiteral(" from ") + tabela + QStringLiteral(" where ")
+                    + idfield + QStringLiteral(" = :id ")});
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+    IBQ.SetParam(QStringLiteral("id"), id);
+    return anyRow(IBQ);
+}
+
+bool TmyFibDataBase::IsIDinTable(TFibQuery &IBQ, int id, const QString &tabela)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select id from ") + tabela + QStringLiteral(" where id = :id ")});
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+    IBQ.SetParam(QStringLiteral("id"), id);
+    return anyRow(IBQ);
+}
+
+// "select id, <f> from <t> where id = :id " → column 2 of the first row, or null.
+static QVariant secondColumnOnId(TFibQuery &IBQ, int id, const QString &tabela, const QString &field, bool *found)
+{
+    *found = false;
+    try {
+        if (IBQ.Transaction->InTransaction())
+            IBQ.Transaction->Rollback();
+        IBQ.Transaction->StartTransaction();
+        IBQ.Close();
+        IBQ.SQL = QStringList{QStringLiteral("select id, ") + field + QStringLiteral(" from ") + tabela
+                              + QStringLiteral(" where id = :id ")};
+        IBQ.ClearParams();
+        IBQ.SetParam(QStringLiteral("id"), id);
+        IBQ.ExecQuery();
+        if (IBQ.Eof())
+            return QVariant();
+        *found = true;
+        return IBQ.Fields(1);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return QVariant();
+    }
+}
+
+QString TmyFibDataBase::GetString(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldstr)
+{
+    bool found;
+    const QVariant v = secondColumnOnId(IBQ, id, tabela, fieldstr, &found);
+    return found ? v.toString() : QString();
+}
+
+int TmyFibDataBase::GetInteger(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr)
+{
+    bool found;
+    const QVariant v = secondColumnOnId(IBQ, idd, tabela, fieldstr, &found);
+    return found ? v.toInt() : -1;
+}
+
+float TmyFibDataBase::GetFloat(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldFloat)
+{
+    bool found;
+    const QVariant v = secondColumnOnId(IBQ, id, tabela, fieldFloat, &found);
+    return found ? v.toFloat() : 0.0f;
+}
+
+QDateTime TmyFibDataBase::GetDateTime(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldDT)
+{
+    bool found;
+    const QVariant v = secondColumnOnId(IBQ, id, tabela, fieldDT, &found);
+    return found ? v.toDateTime() : QDateTime();
+}
+
+int TmyFibDataBase::FindID(TFibQuery &IBQ, const QString &find_str, const QString &tabela, const QString &fieldstr)
+{
+    try {
+        begin(IBQ, {QStringLiteral("select id  from ") + tabela + QStringLiteral(" where ") + fieldstr
+                    + QStringLiteral(" =  :st ")});
+        IBQ.SetParam(QStringLiteral("st"), find_str);
+        IBQ.ExecQuery();
+        return IBQ.Eof() ? 0 : IBQ.Fields(0).toInt();
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return -1;
+    }
+}
+
+QString TmyFibDataBase::GetStrOnID(TFibQuery &IBQ, int id, const QString &field, const QString &tabela)
+{
+    begin(IBQ, {QStringLiteral("select ") + field + QStringLiteral(" from ") + tabela + QStringLiteral(" where id=:id")},
+          false);
+    IBQ.SetParam(QStringLiteral("id"), id);
+    IBQ.ExecQuery();
+    return IBQ.Fields(0).toString();
+}
+
+QString TmyFibDataBase::GetStrOnIDEx(TFibQuery &IBQ, int id, const QString &tabela, const QString &field,
+                                     const QString &fieldid)
+{
+    begin(IBQ, {QStringLiteral("select ") + field + QStringLiteral(" from ") + tabela + QStringLiteral(" where ")
+                + fieldid + QStringLiteral("=:id")},
+          false);
+    IBQ.SetParam(QStringLiteral("id"), id);
+    IBQ.ExecQuery();
+    return IBQ.Fields(0).toString();
+}
+
+int TmyFibDataBase::GetMaxId(TFibQuery &IBQ, const QString &tabela)
+{
+    begin(IBQ, {QStringLiteral("select max(id) from ") + tabela}, false);
+    IBQ.ExecQuery();
+    return IBQ.Fields(0).toInt();
+}
+
+bool TmyFibDataBase::DeleteRecords(TFibQuery &IBQ, int idd, const QString &tabela)
+{
+    try {
+        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where id = :id")});
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::DeleteRecordsEx(TFibQuery &IBQ, int idd, const QString &tabela, const QString &id_field)
+{
+    try {
+        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field
+                    + QStringLiteral(" = :id")});
+        IBQ.SetParam(QStringLiteral("id"), idd);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+bool TmyFibDataBase::DeleteRecordsIdId(TFibQuery &IBQ, int id1, int id2, const QString &tabela,
+                                       const QString &id_field1, const QString &id_field2)
+{
+    try {
+        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field1
+                    + QStringLiteral(" = :id1 and ") + id_field2 + QStringLiteral(" = :id2")});
+        IBQ.SetParam(QStringLiteral("id1"), id1);
+        IBQ.SetParam(QStringLiteral("id2"), id2);
+        return write(IBQ);
+    } catch (const EFibError &) {
+        rollbackQuietly(IBQ);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+QString TmyFibDataBase::SQL_SR(const QString &s, qint64 v, const QString &pr)
+{
+    if (pr.isEmpty())
+        return s;
+    QString r = s;
+    r.replace(pr, QString::number(v), Qt::CaseInsensitive);
+    return r;
+}
+
+void TmyFibDataBase::DefaultsDataSet(TFibDataSet &IBds)
+{
+    IBds.DateTimeDisplayFormat = QStringLiteral("yyyy-mm-dd  hh:mm:ss");
+    IBds.DateDisplayFormat = QStringLiteral("yyyy-mm-dd");
+    IBds.TimeDisplayFormat = QStringLiteral("hh:mm:ss");
+    IBds.NumberDisplayFormat = QStringLiteral("#,##0.00");
+    IBds.LocaleAwareCompare = true;
+    IBds.SQLWaitCursor = true;
+}
+
+bool TmyFibDataBase::LocateTable(TFibDataSet &IBds, int idd)
+{
+    IBds.ControlsDisabled = true;
+    const bool found = IBds.Locate(QStringLiteral("ID"), idd);
+    IBds.ControlsDisabled = false;
+    return found;
+}
+
+quint32 TmyFibDataBase::FiltrEditColorValue(int rcount, bool empty)
+{
+    if (empty)
+        return RGBColor(0xFF, 0xFF, 0xFF);
+    return rcount > 0 ? RGBColor(0xA4, 0xFF, 0xA4) : RGBColor(0xFF, 0xA4, 0xA4);
+}

@@ -1,0 +1,4 @@
+#pragma once
+class QWidget;
+// Colours a filter edit box by the number of rows its filter leaves.
+void FiltrEditColor(int rcount, QWidget *ed);

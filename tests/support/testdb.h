@@ -1,0 +1,28 @@
+#pragma once
+// A fresh database file for this test run, made once per test process with
+// the program's own structure.
+#include "services/db/fibdb.h"
+
+#include <QString>
+#include <memory>
+
+namespace testdb {
+// Name of this run's database (created on first use).
+QString Name();
+// A new connection to it.
+std::unique_ptr<TFibDatabase> Connect();
+// A folder that lives as long as the test process.
+QString TempDir();
+// Runs one statement in its own transaction (test set-up).
+void Exec(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
+// Reads the first column of the first row.
+QVariant Scalar(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
+}  // namespace testdb
+
+// A connection, a transaction and a query on this run's database.
+struct DbFixture {
+    DbFixture();
+    std::unique_ptr<TFibDatabase> db;
+    std::unique_ptr<TFibTransaction> tr;
+    std::unique_ptr<TFibQuery> q;
+};
