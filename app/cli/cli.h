@@ -1,0 +1,26 @@
+#pragma once
+// The headless administration and figures program: one file per command,
+// each registering itself with a static CliCommand.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct CliArgs {
+    QStringList positional;                 // words that are not options
+    QList<QPair<QString, QString>> options; // "--name value" pairs, in order
+    bool has(const QString &name) const;
+    QString value(const QString &name, const QString &def = QString()) const;
+    int intValue(const QString &name, int def, bool *ok = nullptr) const;
+};
+
+using CliFunction = std::function<int(const CliArgs &)>;
+
+class CliCommand {
+public:
+    // `flags` lists the options that take no value (e.g. "only-unapproved").
+    CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags = {});
+};
+
+// Output helpers: UTF-8 on standard output / standard error.
+void CliOut(const QString &text);
+void CliErr(const QString &text);

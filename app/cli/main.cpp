@@ -1,0 +1,105 @@
+#include "app/cli/cli.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <cstdio>
+
+namespace {
+struct Entry {
+    QString usage;
+    CliFunction fn;
+    QStringList flags;
+};
+QMap<QString, Entry> &registry()
+{
+    static QMap<QString, Entry> r;
+    return r;
+}
+}  // namespace
+
+CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags)
+{
+    registry().insert(QString::fromUtf8(name), Entry{QString::fromUtf8(usage), std::move(fn), std::move(flags)});
+}
+
+bool CliArgs::has(const QString &name) const
+{
+    for (const auto &o : options)
+        if (o.first == name)
+            return true;
+    return false;
+}
+
+QString CliArgs::value(const QString &name, const QString &def) const
+{
+    for (const auto &o : options)
+        if (o.first == name)
+            return o.second;
+    return def;
+}
+
+int CliArgs::intValue(const QString &name, int def, bool *ok) const
+{
+    if (ok)
+        *ok = true;
+    if (!has(name))
+        return def;
+    bool good = false;
+    const int v = value(name).toInt(&good);
+    if (ok)
+        *ok = good;
+    return good ? v : def;
+}
+
+void CliOut(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+void CliErr(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fflush(stderr);
+}
+
+static void usage()
+{
+    QString u = QStringLiteral("Użycie: orbanta-cli POLECENIE [opcje]\n\nPolecenia:\n");
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        u += QStringLiteral("  ") + it.value().usage + QLatin1Char('\n');
+    CliErr(u);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Orbanta"));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
+        usage();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const auto it = registry().constFind(args.first());
+    if (it == registry().cend()) {
+        CliErr(QStringLiteral("Nieznane polecenie: %1\n").arg(args.first()));
+        usage();
+        return 2;
+    }
+    CliArgs a;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &w = args[i];
+        if (w.startsWith(QLatin1String("--"))) {
+            const QString name = w.mid(2);
+            if (it.value().flags.contains(name) || i + 1 >= args.size())
+                a.options.append({name, QString()});
+            else
+                a.options.append({name, args[++i]});
+        } else {
+            a.positional << w;
+        }
+    }
+    return it.value().fn(a);
+}

@@ -1,9 +1,0 @@
-#include <QCoreApplication>
-#include <cstdio>
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    std::puts("orbanta-cli");
-    return 0;
-}

@@ -1,0 +1,75 @@
+#include "cards/kdb.h"
+
+#include "services/config/xdorskplus.h"
+#include "services/db/myfibdatabase.h"
+#include "services/utils/veltrax.h"
+
+namespace {
+TK_DB *g_kdb = nullptr;
+}
+
+TK_DB *K_DB()
+{
+    return g_kdb;
+}
+
+void SetK_DB(TK_DB *db)
+{
+    g_kdb = db;
+}
+
+TK_DB::TK_DB(TXDorskPlus &x) : X(x)
+{
+    pFIBDatabase1.SQLDialect = 3;
+    pFIBDatabaseFOTO.SQLDialect = 1;
+    pFIBDatabaseFILE.SQLDialect = 1;
+    pFIBDatabase1.OnError = [this](const EFibError &e, bool &raise) { pFibErrorHandler1FIBErrorEvent(e, raise); };
+}
+
+TK_DB::~TK_DB()
+{
+    if (g_kdb == this)
+        g_kdb = nullptr;
+    if (X.CFG.DB.BaseDataBase == &pFIBDatabase1) {
+        X.CFG.DB.BaseDataBase = nullptr;
+        X.CFG.DB.TOOLIBQ = nullptr;
+        X.CFG.DB.FOTODataBase = nullptr;
+        X.CFG.DB.Foto_TOOL_IBQ = nullptr;
+        X.CFG.DB.FileDataBase = nullptr;
+        X.CFG.DB.File_TOOL_IBQ = nullptr;
+    }
+}
+
+void TK_DB::DataModuleCreate()
+{
+    TZephConfig &CFG = X.CFG;
+    // 1. Configuration values.
+    CFG.S.AppName = QStringLiteral("Orbanta");
+    CFG.S.nr_wersji_bazy = kStructureVersion;
+    CFG.S.w_sieciowa = true;
+    CFG.S.path_user_folder = QStringLiteral("veltrasoft\\orbanta\\");
+    CFG.S.GuideFileName = QStringLiteral("orbanta_podrecznik.pdf");
+    CFG.S.useGuide = true;
+    CFG.DB.BaseDataBase = &pFIBDatabase1;
+    CFG.DB.TOOLIBQ = &pFIBQueryP1;
+    CFG.DB.Use_DataBase_Foto = false;
+    CFG.DB.FOTODataBase = &pFIBDatabaseFOTO;
+    CFG.DB.Foto_TOOL_IBQ = &pFIBQueryFOTO;
+    CFG.DB.Use_DataBase_Files = false;
+    CFG.DB.FileDataBase = &pFIBDatabaseFILE;
+    CFG.DB.File_TOOL_IBQ = &pFIBQueryFILE;
+
+    // 5. Folders, settings files, server path.
+    CFG.Start(&X.DBTools, X.D);
+}
+
+bool TK_DB::TestUEK(int ids)
+{
+    return VS().myFib->IsIntInTable(pFIBQueryP1, ids, QStringLiteral("karty"), QStringLiteral("id_sr"));
+}
+
+void TK_DB::pFibErrorHandler1FIBErrorEvent(const EFibError &e, bool &raise)
+{
+    if (X.CFG.DB.AutoReconnect && e.Kind == TFibErrorKind::LostConnection)
+        raise = false;
+}
