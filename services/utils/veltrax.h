@@ -4,6 +4,7 @@
 // here, so their exact output matters.
 #include <QByteArray>
 #include <QDateTime>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,10 @@ constexpr TColor RGBColor(int r, int g, int b) { return TColor(r & 0xFF) | (TCol
 constexpr int GetRValue(TColor c) { return int(c & 0xFF); }
 constexpr int GetGValue(TColor c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(TColor c) { return int((c >> 16) & 0xFF); }
+
+// Rounds to the nearest integer, halves to the even neighbour (the program's
+// rule wherever a value becomes an integer).
+qint64 RoundHalfEven(double v);
 
 enum TGradientStyle {
     gsHorizontal1, gsHorizontal2, gsHorizontal3, gsVertical1, gsVertical2, gsVertical3,
@@ -78,6 +83,8 @@ public:
     static QString GetNetworkName();
     static int RandomInteger(int RandMin, int RandMax);
     static QByteArray WinToIso(const QByteArray &win1250);
+    // Waits dsec x 100 ms while processing events.
+    static void WaitWithProcess(int dsec);
 };
 
 class TmyStr {
@@ -114,7 +121,9 @@ public:
     static QString f_MojeDokumenty();
     static QString f_DaneAplikacji();
     static QString f_FolderTemp();
-    static QString ForceBackslash(const QString &path);  // ensures a trailing "/"
+    // A standard folder, always ending with "/".
+    static QString GetSpecialFolderPath(QStandardPaths::StandardLocation loc);
+    static QString ForceBackslash(const QString &path);  // ensures a trailing "/" (empty stays empty)
     static QString WymienPlikWSciezce(const QString &path, const QString &newfile);
     static QString MakeValidFileName(const QString &s);
     static qint64 RozmiarPliku(const QString &fn);
@@ -147,6 +156,8 @@ public:
     static void GradientXY(QPainter &can, int x1, int y1, int x2, int y2, TColor ColFrom, TColor ColTo,
                            TGradientStyle Style, bool aFrame);
     static QImage GrayScale(const QImage &img);
+    // Draws src scaled to fit DoImage (aspect ratio kept, centred) on a background bg.
+    static void miniaturka(const QImage &src, QImage &DoImage, TColor bg);
     static bool FileExistAndGraph(const QString &path);
     static TColor randomcolor();
 };
@@ -159,7 +170,7 @@ public:
     TVeltrasys();
     ~TVeltrasys();
     Tmysystem mySystem;
-    TmyFibDataBase *myFib;
+    TmyFibDataBase *myFib;  // set by the database layer; not owned here
     TmyStr myStr;
     Tmyfile myFile;
     Tmytime myTime;
