@@ -1,5 +1,7 @@
 #include "services/utils/veltrax.h"
 
+#include "services/db/myfibdatabase.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -200,9 +202,12 @@ quint32 TmyLogic::ChangeBit(quint32 n, int nr, bool state)
 
 // ---- TVeltrasys ------------------------------------------------------------
 
-TVeltrasys::TVeltrasys() : myFib(nullptr) {}
+TVeltrasys::TVeltrasys() : myFib(new TmyFibDataBase) {}
 
-TVeltrasys::~TVeltrasys() = default;
+TVeltrasys::~TVeltrasys()
+{
+    delete myFib;
+}
 
 TVeltrasys &VS()
 {

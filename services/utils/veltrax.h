@@ -170,7 +170,7 @@ public:
     TVeltrasys();
     ~TVeltrasys();
     Tmysystem mySystem;
-    TmyFibDataBase *myFib;  // set by the database layer; not owned here
+    TmyFibDataBase *myFib;  // the statement routines (owned)
     TmyStr myStr;
     Tmyfile myFile;
     Tmytime myTime;
