@@ -357,7 +357,9 @@ void TFibQuery::ExecQuery()
     m_open = true;
     m_rowsAffected = m_q->numRowsAffected();
     m_record = m_q->record();
-    m_isSelect = m_q->isSelect() || !m_record.isEmpty();
+    // Only a statement with output columns has a row to read (a procedure
+    // without outputs reports itself as a select but has none).
+    m_isSelect = !m_record.isEmpty();
     if (m_isSelect)
         fetch();
 }
