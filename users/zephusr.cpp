@@ -99,10 +99,12 @@ bool TZeph_Usr::logowanie(bool aLogowanie)
     QString pass;
     if (automatic)
         pass = RememberedPassword();
+    else if (!X.D)
+        pass.clear();
     else if (uset.lcd)
-        pass = LCDKey ? LCDKey(QStringLiteral("Podaj Hasło"), true) : QString();
+        pass = X.D->LCDKey(QStringLiteral("Podaj Hasło"), true);
     else
-        pass = GetPassword ? GetPassword(QString(), QString()) : QString();
+        pass = X.D->GetPassword(QString(), QString());
 
     const bool ok = logowanie_s(pass);
     if (!ok) {
@@ -303,11 +305,12 @@ void TZeph_Usr::AddU(int nr, const QString &aName, bool UO)
 
 // ---------------------------------------------------------------------------
 
-int TZeph_Usr::pickUser(const TZephUserPickRequest &r)
+int TZeph_Usr::pickUser(const QString &w_name, const QString &sql0, const QString &sql1, const QString &checkName,
+                        bool check)
 {
-    if (!UserPicker)
+    if (!X.D)
         return 0;
-    const TZephUserPickResult p = UserPicker(r);
+    const TZephUserPick p = X.D->UserPick(X.CFG.DB.BaseDataBase, w_name, sql0, sql1, checkName, check);
     if (p.id > 0) {
         RU.user = p.t1;
         RU.user2 = p.t1.left(255) + QLatin1Char(' ') + p.t2;
@@ -319,23 +322,13 @@ int TZeph_Usr::pickUser(const TZephUserPickRequest &r)
 
 int TZeph_Usr::UserGet(const QString &w_name, const QString &sql)
 {
-    TZephUserPickRequest r;
-    r.caption = w_name;
-    r.sql0 = sql;
-    r.checkBox = false;
-    return pickUser(r);
+    return pickUser(w_name, sql, QString(), QString(), false);
 }
 
 int TZeph_Usr::UserGetDSQLS(const QString &w_name, const QString &sql0, const QString &sql1,
                             const QString &aCheckName)
 {
-    TZephUserPickRequest r;
-    r.caption = w_name;
-    r.sql0 = sql0;
-    r.sql1 = sql1;
-    r.checkName = aCheckName;
-    r.checkBox = true;
-    return pickUser(r);
+    return pickUser(w_name, sql0, sql1, aCheckName, true);
 }
 
 QString TZeph_Usr::GetUserNameOnID(int id)

@@ -1,8 +1,9 @@
 #pragma once
 // The login state: who is logged in, with which profile and which of the 30
-// numbered permissions. The screens it needs (password entry, touch keypad,
-// user picker, user administration, auto-login set-up) are passed in as
-// callbacks; messages go through the dialog facade.
+// numbered permissions. Messages, the password dialog, the touch keypad and
+// the user picker go through the dialog facade; the user administration, the
+// auto-login set-up and the user information screens are passed in as
+// callbacks.
 #include <QString>
 #include <QStringList>
 
@@ -58,22 +59,6 @@ struct TDorskAutoLogFile {
     bool use = false;
 };
 
-// What the user picker is asked for.
-struct TZephUserPickRequest {
-    QString caption;
-    QString sql0;       // extra conditions (the program's own constants)
-    QString sql1;
-    QString checkName;  // caption of the check box
-    bool checkBox = false;
-};
-
-// What the picker returns: the id (0 or less: nobody) and three texts
-// (surname, first name, the full line).
-struct TZephUserPickResult {
-    int id = 0;
-    QString t1, t2, t3;
-};
-
 // The two parameter blocks of the user administration screen.
 struct TZephUsersListParams {
     // first block
@@ -107,11 +92,6 @@ public:
     std::function<void(int)> OnLoginEvent;
 
     // --- Screens (callbacks; an unset one answers as if cancelled) ---
-    // Password dialog: start value, HTML caption → the text entered.
-    std::function<QString(const QString &aValue, const QString &aHTMLCaption)> GetPassword;
-    // Touch keypad: caption, masked → the text typed.
-    std::function<QString(const QString &wn, bool aPass)> LCDKey;
-    std::function<TZephUserPickResult(const TZephUserPickRequest &)> UserPicker;
     std::function<int(const TZephUsersListParams &)> UsersListScreen;
     // The screen that sets the remembered password; it stores it in `store`.
     std::function<void(bool autologowanie, TRememberedPasswordStore *store)> AutoLoginScreen;
@@ -158,7 +138,8 @@ private:
     bool tableLogin(const QString &entry);
     void loadRights(int id);
     void fullGrant();
-    int pickUser(const TZephUserPickRequest &r);
+    int pickUser(const QString &w_name, const QString &sql0, const QString &sql1, const QString &checkName,
+                 bool check);
     void stop(const QString &text);
 
     TRememberedPasswordStore *m_store = nullptr;

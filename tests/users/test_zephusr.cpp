@@ -6,6 +6,7 @@
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -40,11 +41,16 @@ protected:
         for (int n = 1; n <= 9; ++n)
             usr.AddU(n, QStringLiteral("u%1").arg(n), n == 3 || n == 5);
         usr.SetPasswordStore(&store);
-        usr.GetPassword = [this](const QString &, const QString &) {
-            ++prompts;
-            return typed.isEmpty() ? QString() : typed.takeFirst();
-        };
     }
+
+    // The password dialog answers these, in order; then it is cancelled.
+    void type(const QStringList &entries)
+    {
+        for (const QString &e : entries)
+            dlg->answers << e;
+    }
+    int prompts() const { return dlg->count(QStringLiteral("GetPassword")); }
+    QStringList stops() const { return dlg->calls.filter(QRegularExpression(QStringLiteral("^OK_Stop: "))); }
 
     void seed(const QList<Account> &accounts)
     {
@@ -82,8 +88,6 @@ protected:
     TScriptedDialog *dlg = nullptr;
     TMemoryPasswordStore store;
     TZeph_Usr usr{X};
-    QStringList typed;
-    int prompts = 0;
 };
 
 const std::set<int> kFullGrant = {1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -263,27 +267,19 @@ TEST_F(Login, LogoutLeavesOnlyTheRestrictions)
 TEST_F(Login, FailedPromptShowsTheMessageAndLogsOut)
 {
     seed({{8, "Nowak", "x", "", 0, 2, {2}}});
-    typed = {"x"};
+    type({"x", "zle"});
     EXPECT_TRUE(usr.logowanie(false));
-    typed = {"zle"};
     EXPECT_FALSE(usr.logowanie(false));
-    EXPECT_EQ(dlg->calls, QStringList{"OK_Stop: Hasło nieprawidłowe ! "});
+    EXPECT_EQ(dlg->calls, (QStringList{"GetPassword: ", "GetPassword: ", "OK_Stop: Hasło nieprawidłowe ! "}));
     EXPECT_FALSE(usr.CU.zalogowany);
     EXPECT_EQ(X.CFG.CS.profil_c_id, 0);
 
     // With the keypad switched on, the keypad asks instead of the dialog.
     usr.uset.lcd = true;
-    QString caption;
-    bool masked = false;
-    usr.LCDKey = [&](const QString &wn, bool m) {
-        caption = wn;
-        masked = m;
-        return QStringLiteral("x");
-    };
+    dlg->calls.clear();
+    type({"x"});
     EXPECT_TRUE(usr.logowanie(false));
-    EXPECT_EQ(caption, QStringLiteral("Podaj Hasło"));
-    EXPECT_TRUE(masked);
-    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(dlg->calls, QStringList{"LCDKey: Podaj Hasło"});
 }
 
 TEST_F(Login, AutomaticLogin)
@@ -296,27 +292,25 @@ TEST_F(Login, AutomaticLogin)
         SCOPED_TRACE("remembered password is right");
         store.value = "dobre";
         EXPECT_TRUE(usr.logowanie(true));
-        EXPECT_EQ(prompts, 0);
         EXPECT_TRUE(dlg->calls.isEmpty());
     }
     {
         SCOPED_TRACE("wrong: two messages, one manual prompt; false even when it succeeds");
         usr.wyloguj();
         store.value = "stare";
-        typed = {"dobre"};
+        type({"dobre"});
         EXPECT_FALSE(usr.logowanie(true));
-        EXPECT_EQ(prompts, 1);
-        EXPECT_EQ(dlg->calls, twoMessages);
+        EXPECT_EQ(prompts(), 1);
+        EXPECT_EQ(stops(), twoMessages);
         EXPECT_TRUE(usr.CU.zalogowany);
     }
     {
         SCOPED_TRACE("only the login at start uses the remembered password");
         dlg->calls.clear();
-        prompts = 0;
         store.value = "dobre";
-        typed = {"dobre"};
+        type({"dobre"});
         EXPECT_TRUE(usr.logowanie(false));
-        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(prompts(), 1);
     }
 }
 
@@ -339,11 +333,10 @@ TEST_F(Login, RememberedPasswordOfAnOlderSettingsFileMovesToTheStore)
         usr.wyloguj();
         store.value.clear();
         dlg->calls.clear();
-        prompts = 0;
         X.CFG.A.AppIniFile->WriteString("spec_sys_set", "dxsk", c.dxsk);
         EXPECT_EQ(usr.logowanie(true), c.ok);
-        EXPECT_EQ(prompts, c.ok ? 0 : 1);
-        EXPECT_EQ(dlg->count("OK_Stop"), c.ok ? 0 : 3);  // the manual prompt fails too
+        EXPECT_EQ(prompts(), c.ok ? 0 : 1);
+        EXPECT_EQ(stops().size(), c.ok ? 0 : 3);  // the cancelled manual prompt fails too
         EXPECT_EQ(store.value, c.ok ? QStringLiteral("ZAżółć") : QString());
         EXPECT_EQ(TZephIniFile(file).ValueExists("spec_sys_set", "dxsk"), c.keyLeft);
     }
@@ -355,20 +348,18 @@ TEST_F(Login, PermissionTestPromptsForALogin)
     {
         SCOPED_TRACE("cancelled prompt");
         EXPECT_FALSE(usr.TU(2, false));
-        EXPECT_EQ(prompts, 1);
-        EXPECT_EQ(dlg->calls, QStringList{"OK_Stop: Hasło nieprawidłowe ! "});
+        EXPECT_EQ(prompts(), 1);
+        EXPECT_EQ(stops(), QStringList{"OK_Stop: Hasło nieprawidłowe ! "});
     }
     dlg->calls.clear();
-    typed = {"op"};
+    type({"op"});
     EXPECT_TRUE(usr.TU(2, false));
-    EXPECT_EQ(prompts, 2);
     EXPECT_FALSE(usr.TU(4, true));  // logged in now: no further prompt
-    EXPECT_EQ(prompts, 2);
-    EXPECT_EQ(dlg->calls, QStringList{"OK_Stop: Nie masz uprawnień !!! "});
+    EXPECT_EQ(dlg->calls, (QStringList{"GetPassword: ", "OK_Stop: Nie masz uprawnień !!! "}));
     EXPECT_FALSE(usr.TU(31, false));
 
     usr.wyloguj();
-    typed = {"adm"};
+    type({"adm"});
     EXPECT_TRUE(usr.TU(3, true));   // profile 1 with profil1_full
     EXPECT_FALSE(usr.TU(3, false)); // the restriction itself is off for the administrator
 }
@@ -376,21 +367,13 @@ TEST_F(Login, PermissionTestPromptsForALogin)
 TEST_F(Login, PickerAndLookup)
 {
     seed({{8, "Nowak", "x", ""}});
-    TZephUserPickRequest asked;
-    TZephUserPickResult answer{0, "A", "B", "C"};
-    usr.UserPicker = [&](const TZephUserPickRequest &r) {
-        asked = r;
-        return answer;
-    };
     usr.RU.id = 99;
-    EXPECT_EQ(usr.UserGet("Wybierz", ""), 0);
-    EXPECT_EQ(usr.RU.id, 99);  // nobody picked: unchanged
-    EXPECT_FALSE(asked.checkBox);
+    EXPECT_EQ(usr.UserGet("Wybierz", ""), 0);  // cancelled
+    EXPECT_EQ(usr.RU.id, 99);                  // nobody picked: unchanged
 
-    answer = {8, "Nowak", "Jan", "Nowak Jan  monter W1"};
+    dlg->answers << QVariant(QVariantList{8, "Nowak", "Jan", "Nowak Jan  monter W1"});
     EXPECT_EQ(usr.UserGetDSQLS("Wybierz", "a", "b", "tylko aktywni"), 8);
-    EXPECT_TRUE(asked.checkBox);
-    EXPECT_EQ(asked.checkName, QStringLiteral("tylko aktywni"));
+    EXPECT_EQ(usr.RU.user, QStringLiteral("Nowak"));
     EXPECT_EQ(usr.RU.user2, QStringLiteral("Nowak Jan"));
     EXPECT_EQ(usr.RU.usser_full, QStringLiteral("Nowak Jan  monter W1"));
 
