@@ -24,6 +24,7 @@ TK_DB::TK_DB(TXDorskPlus &x) : X(x)
     pFIBDatabaseFOTO.SQLDialect = 1;
     pFIBDatabaseFILE.SQLDialect = 1;
     pFIBDatabase1.OnError = [this](const EFibError &e, bool &raise) { pFibErrorHandler1FIBErrorEvent(e, raise); };
+    X.USR = &Usr;
 }
 
 TK_DB::~TK_DB()
@@ -47,6 +48,8 @@ void TK_DB::DataModuleCreate()
     CFG.S.AppName = QStringLiteral("Orbanta");
     CFG.S.nr_wersji_bazy = kStructureVersion;
     CFG.S.w_sieciowa = true;
+    // Default only: the server settings file may set another (read below).
+    CFG.S.a_pass = QStringLiteral("m4rt9kq2z");
     CFG.S.path_user_folder = QStringLiteral("veltrasoft\\orbanta\\");
     CFG.S.GuideFileName = QStringLiteral("orbanta_podrecznik.pdf");
     CFG.S.useGuide = true;
@@ -59,8 +62,38 @@ void TK_DB::DataModuleCreate()
     CFG.DB.FileDataBase = &pFIBDatabaseFILE;
     CFG.DB.File_TOOL_IBQ = &pFIBQueryFILE;
 
+    // 3., 4. Profiles and permissions.
+    RegisterUserModule();
+
     // 5. Folders, settings files, server path.
     CFG.Start(&X.DBTools, X.D);
+    if (CFG.A.SerwerIni)
+        Usr.ReadPasswordSettings(*CFG.A.SerwerIni);
+}
+
+void TK_DB::RegisterUserModule()
+{
+    TZeph_USR_SET &u = Usr.uset;
+    u.profil_pomocniczo = true;
+    u.p_max = 5;
+    u.p_names[1] = QStringLiteral("Administrator");
+    u.p_names[2] = QStringLiteral("Szef");
+    u.p_names[3] = QStringLiteral("Operator");
+    u.p_names[4] = QStringLiteral("Analityk");
+    u.p_names[5] = QStringLiteral("Audytor");
+    u.w_sl = 19;
+    // The texts are kept as they are, trailing blanks included.
+    Usr.AddU(1, QStringLiteral("dodawanie i edycja stanowisk, edycja słowników"), false);
+    Usr.AddU(2, QStringLiteral("dodawanie kart kontrolnych "), false);
+    Usr.AddU(3, QStringLiteral("dodawanie kart kontrolnych tylko +/- 1 dzień "), true);
+    Usr.AddU(4, QStringLiteral("edycja kart kontrolnych"), false);
+    Usr.AddU(5, QStringLiteral("edycja kart kontrolnych o statusie „realizowane”"), true);
+    Usr.AddU(6, QStringLiteral("dodawanie komentarzy do kart kontrolnych"), false);
+    Usr.AddU(7, QStringLiteral("kasowanie i zmiana datoania kart kontrolnych"), false);
+    Usr.AddU(8, QStringLiteral("zatwierdzanie kart kontrolnych"), false);
+    Usr.AddU(9, QStringLiteral("dostęp do modułu Analiza"), false);
+    // Nobody is logged in yet: every restriction holds from the start.
+    Usr.wyloguj();
 }
 
 bool TK_DB::TestUEK(int ids)

@@ -2,8 +2,11 @@
 // The data module: owner of the program's database components, and the
 // place where the program tells the framework who it is.
 #include "services/db/fibdb.h"
+#include "users/zephusr.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class TXDorskPlus;
 
@@ -25,12 +28,42 @@ public:
     TFibTransaction pFIBTransactionFILE{&pFIBDatabaseFILE};
     TFibQuery pFIBQueryFILE{&pFIBDatabaseFILE, &pFIBTransactionFILE};
 
+    // The login state of the program; registered as the framework's USR
+    // while the data module lives.
+    TZeph_Usr Usr{X};
+
     // The program's name, structure version and the rest of its set-up, then
     // the framework's start (folders, settings files, server path).
     void DataModuleCreate();
 
     // At least one card refers to the workstation.
     bool TestUEK(int ids);
+
+    // The user module's profiles and permissions (part of DataModuleCreate).
+    void RegisterUserModule();
+
+    // --- Card events, status and short lists (kdb_events.cpp) ---
+    // Writes an event of card `idk` of workstation `id_st` for the logged-in
+    // user (text cut to 2000 characters); a failure is rolled back and only
+    // logged. Always 0.
+    int EventToLog(int idk, int id_st, const QString &ev, int typ);
+    // Asks for a comment in the memo editor and writes it as an event of
+    // type 4; 0 when nothing was written, 1 otherwise.
+    int CommentToLog(int idk, int id_st);
+    // Changes the card's status (karty.ok, 0-3) and writes the type-3 event;
+    // nothing happens when the status is already `astatus`.
+    void SetStatus(int idk, int ids, int astatus);
+    // The entries of short list `nr` (1-4); empty when its row is missing.
+    QStringList SLList(int nr);
+    // Lets the user pick an entry of short list `nr`; empty when cancelled.
+    QString GetFromSLlist(int nr);
+    // Edits short list `nr` in the memo editor; an empty result stores nothing.
+    void SLListEdit(int nr);
+    // The short-list picker form: entries → the chosen one, empty when cancelled.
+    std::function<QString(const QStringList &entries)> ListPicker;
+    // A card of workstation `id_sr` with this dating exists (false when the
+    // check itself fails).
+    bool CzyJest(int id_sr, int rok, int mc, int dz, int zr);
 
     // Error filter of the main database: with AutoReconnect on, a lost
     // connection is swallowed; every other error is raised.

@@ -1,0 +1,196 @@
+#include "cards/kdb.h"
+#include "services/config/xdorskplus.h"
+#include "services/utils/win1250.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The data module on this run's database, a scripted dialog facade and user 7 logged in.
+class CardEvents : public ::testing::Test {
+protected:
+    CardEvents()
+    {
+        auto d = std::make_unique<TScriptedDialog>();
+        dlg = d.get();
+        X.SetDialog(std::move(d));
+        k.pFIBDatabase1.DBName = testdb::Name();
+        k.pFIBDatabase1.DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
+        k.pFIBDatabase1.Open();
+        k.Usr.CU.id = 7;
+        testdb::Exec(*f.db, "delete from kev");
+        testdb::Exec(*f.db, "delete from karty");
+    }
+
+    int card(int station, int ok, int shift = 1)
+    {
+        return testdb::Scalar(*f.db,
+                              "insert into karty (id_sr, rok, mc, dz, zr, ok) values (:s, 2025, 5, 6, :z, :ok) "
+                              "returning id",
+                              {station, shift, ok})
+            .toInt();
+    }
+
+    // "typ|id_kk|id_st|id_user|mode|ev" of every event, oldest first.
+    QStringList events()
+    {
+        TFibTransaction tr(f.db.get());
+        TFibQuery q(f.db.get(), &tr);
+        q.SQL = {"select typ, id_kk, id_st, id_user, mode, ev, czas from kev order by id"};
+        q.ExecQuery();
+        QStringList r;
+        for (; !q.Eof(); q.Next()) {
+            EXPECT_LE(std::abs(q.FieldByName("czas").toDateTime().secsTo(QDateTime::currentDateTime())), 60);
+            r << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(q.AsInteger("typ"))
+                     .arg(q.AsInteger("id_kk"))
+                     .arg(q.AsInteger("id_st"))
+                     .arg(q.AsInteger("id_user"))
+                     .arg(q.AsInteger("mode"))
+                     .arg(q.AsString("ev"));
+        }
+        tr.Rollback();
+        return r;
+    }
+
+    DbFixture f;
+    TXDorskPlus X;
+    TScriptedDialog *dlg = nullptr;
+    TK_DB k{X};
+};
+
+}  // namespace
+
+TEST_F(CardEvents, SetStatusWritesTheUpdateAndTheEventOnlyOnAChange)
+{
+    const int id = card(3, 0);
+    struct Step {
+        int status;
+        const char *event;  // null: no event
+    } steps[] = {
+        {0, nullptr},
+        {1, "Zmiana statusu  z \"niesprawdzona\" na \"zatwierdzona\""},
+        {1, nullptr},
+        {2, "Zmiana statusu  z \"zatwierdzona\" na \"niepewna\""},
+        {3, "Zmiana statusu  z \"niepewna\" na \"anulowana\""},
+        {0, "Zmiana statusu  z \"anulowana\" na \"niesprawdzona\""},
+    };
+    QStringList expected;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.status);
+        testdb::Exec(*f.db, "update karty set id_u_ok = 0 where id = :id", {id});
+        k.SetStatus(id, 3, s.status);
+        EXPECT_EQ(testdb::Scalar(*f.db, "select ok from karty where id = :id", {id}).toInt(), s.status);
+        EXPECT_EQ(testdb::Scalar(*f.db, "select id_u_ok from karty where id = :id", {id}).toInt(),
+                  s.event ? 7 : 0);  // no update at all when unchanged
+        if (s.event)
+            expected << QStringLiteral("3|%1|3|7|0|").arg(id) + QString::fromUtf8(s.event);
+        EXPECT_EQ(events(), expected);
+    }
+}
+
+TEST_F(CardEvents, StatusOfAMissingCardWritesNothing)
+{
+    k.SetStatus(999999, 3, 1);
+    EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(CardEvents, Comments)
+{
+    const QString polish = QStringLiteral("Wymiana łożyska, żółta lampka ");
+    struct Case {
+        QVariant typed;  // null: the editor was cancelled
+        int result;
+        QString stored;  // empty: nothing written
+    } cases[] = {
+        {QVariant(), 0, QString()},
+        {QString(), 0, QString()},
+        {polish, 1, polish},
+        {QString(2500, QLatin1Char('x')), 1, QString(2000, QLatin1Char('x'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toString().size());
+        testdb::Exec(*f.db, "delete from kev");
+        dlg->calls.clear();
+        dlg->answers = {c.typed};
+        EXPECT_EQ(k.CommentToLog(5, 2), c.result);
+        EXPECT_EQ(dlg->calls, QStringList{"ADVMemoEditEx: Komentarz dla karty |"});
+        EXPECT_EQ(events(), c.stored.isEmpty() ? QStringList() : QStringList{"4|5|2|7|0|" + c.stored});
+    }
+}
+
+TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilent)
+{
+    k.EventToLog(1, 2, QString(2001, QLatin1Char('a')) + "b", 0);
+    EXPECT_EQ(events(), QStringList{"0|1|2|7|0|" + QString(2000, QLatin1Char('a'))});
+
+    k.pFIBDatabase1.Close();
+    EXPECT_EQ(k.EventToLog(1, 2, "x", 1), 0);
+    EXPECT_NO_THROW(k.SetStatus(1, 2, 1));
+    EXPECT_FALSE(k.CzyJest(3, 2025, 5, 6, 1));
+    EXPECT_TRUE(dlg->calls.isEmpty());
+    EXPECT_EQ(events().size(), 1);
+}
+
+TEST_F(CardEvents, ShortLists)
+{
+    testdb::Exec(*f.db, "update spl set lista = :l where id = 2", {ToWin1250("Rysa\r\nWgniecenie\r\nZła barwa\r\n")});
+    const QStringList entries = {"Rysa", "Wgniecenie", "Zła barwa"};
+
+    QStringList offered;
+    k.ListPicker = [&](const QStringList &e) {
+        offered = e;
+        return e.value(2);
+    };
+    EXPECT_EQ(k.GetFromSLlist(2), QStringLiteral("Zła barwa"));
+    EXPECT_EQ(offered, entries);
+    EXPECT_EQ(k.GetFromSLlist(9), QString());  // missing row: an empty list
+    EXPECT_TRUE(offered.isEmpty());
+
+    const auto stored = [&](int id) {
+        return FromWin1250(testdb::Scalar(*f.db, "select lista from spl where id = :id", {id}).toByteArray());
+    };
+    dlg->answers = {QVariant()};  // cancelled: nothing stored
+    k.SLListEdit(2);
+    EXPECT_EQ(dlg->calls.last(), QStringLiteral("ADVMemoEdit: Rysa\r\nWgniecenie\r\nZła barwa"));
+    EXPECT_EQ(stored(2), QStringLiteral("Rysa\r\nWgniecenie\r\nZła barwa\r\n"));
+
+    dlg->answers = {QStringLiteral("Pęknięcie\nRysa")};
+    k.SLListEdit(2);
+    EXPECT_EQ(stored(2), QStringLiteral("Pęknięcie\r\nRysa\r\n"));
+
+    dlg->answers = {QStringLiteral("nowa")};
+    k.SLListEdit(9);  // no row: the update changes nothing
+    EXPECT_FALSE(testdb::Scalar(*f.db, "select count(*) from spl where id = 9").toInt());
+}
+
+TEST_F(CardEvents, CzyJestFindsTheDatingOfTheWorkstation)
+{
+    card(3, 0, 2);
+    struct Case {
+        int station, year, month, day, shift;
+        bool exists;
+    } cases[] = {
+        {3, 2025, 5, 6, 2, true},
+        {3, 2025, 5, 6, 1, false},
+        {4, 2025, 5, 6, 2, false},
+        {3, 2025, 5, 7, 2, false},
+        {3, 2024, 5, 6, 2, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(k.CzyJest(c.station, c.year, c.month, c.day, c.shift), c.exists)
+            << c.station << " " << c.day << " " << c.shift;
+}
+
+TEST_F(CardEvents, UserModuleRegistration)
+{
+    k.RegisterUserModule();
+    EXPECT_EQ(X.USR, &k.Usr);
+    EXPECT_EQ(k.Usr.uset.lu_names[2], QStringLiteral("dodawanie kart kontrolnych "));
+    EXPECT_EQ(k.Usr.uset.lu_names[5], QStringLiteral("edycja kart kontrolnych o statusie „realizowane”"));
+    EXPECT_EQ(k.Usr.uset.p_names[5], QStringLiteral("Audytor"));
+    // Before anybody logs in only the two restrictions hold.
+    for (int n = 1; n <= 30; ++n)
+        EXPECT_EQ(k.Usr.TUNR(n), n == 3 || n == 5) << n;
+}
