@@ -1,12 +1,18 @@
 #include "services/config/xdorskplus.h"
 
 #include "services/db/myfibdatabase.h"
+#include "services/dialogs/zephphtml.h"
+#include "services/dialogs/zephtools.h"
 #include "services/utils/veltrax.h"
 
 TXDorskPlus::TXDorskPlus()
 {
     DBTools.CFG = &CFG;
     SetDialog(std::make_unique<TScriptedDialog>());
+    m_tools = std::make_unique<TZeph_Tools>();
+    Tools = m_tools.get();
+    m_ph = std::make_unique<TZeph_PHTML>();
+    PH = m_ph.get();
 }
 
 TXDorskPlus::~TXDorskPlus() = default;

@@ -61,6 +61,8 @@ public:
 
 private:
     std::unique_ptr<TZeph_Dialog> m_dialog;
+    std::unique_ptr<TZeph_Tools> m_tools;
+    std::unique_ptr<TZeph_PHTML> m_ph;
 };
 
 // The process-wide framework object.

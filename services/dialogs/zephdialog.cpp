@@ -1,6 +1,7 @@
 #include "services/dialogs/zephdialog.h"
 
 #include "services/config/xdorskplus.h"
+#include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ void TZeph_Dialog::RegisterDialogForComponents()
     TZeph_Dialog *d = this;
     TZephEditHooks &h = ZephEditHooks();
     h.IntCalc = [d](const QString &caption, qint64 v) {
-        return qint64(std::nearbyint(d->MiniCalc(caption, double(v))));
+        return RoundHalfEven(d->MiniCalc(caption, double(v)));
     };
     h.RealCalc = [d](const QString &caption, double v) { return d->MiniCalc(caption, v); };
     h.DatePick = [d](const QString &caption, const QDate &v) { return d->GetDate(caption, v); };
