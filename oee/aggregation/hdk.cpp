@@ -1,0 +1,309 @@
+#include "oee/aggregation/hdk.h"
+
+#include "services/config/xdorskplus.h"
+#include "services/db/fibdataset.h"
+
+TAnalizaFiltr &AnalizaFiltr()
+{
+    static TAnalizaFiltr f;
+    return f;
+}
+
+TCardRow::TCardRow(const TFibDataSet &ds) : m_read([&ds](const QString &c) { return ds.FieldByName(c); }) {}
+
+TCardRow::TCardRow(const TFibQuery &q) : m_read([&q](const QString &c) { return q.FieldByName(c); }) {}
+
+THD_K::THD_K() : THD_K(XDP().CFG.DB.BaseDataBase, KK(), AnalizaFiltr()) {}
+
+THD_K::THD_K(TFibDatabase *db, TKK &kk, const TAnalizaFiltr &filtr)
+    : RTRansaction(db), RIBQ(db, &RTRansaction), m_kk(kk), m_filtr(filtr)
+{
+}
+
+namespace {
+
+QString col(const char *stem, int i)
+{
+    return QString::fromLatin1(stem) + QString::number(i);
+}
+
+QString timeText(qint64 s)
+{
+    return Tmytime::SecTcDGM(double(s));
+}
+
+}  // namespace
+
+void THD_K::Reset()
+{
+    for (int i = 1; i <= 20; ++i) {
+        PS[i].podstawa = 0;
+        PS[i].czas = 0;
+        PS[i].nazwa.clear();
+    }
+    for (int i = 1; i <= 10; ++i) {
+        KB[i].naprawialne = 0;
+        KB[i].nie_naprawialne = 0;
+        TPM.a[i] = false;
+        TPM.b[i] = false;
+    }
+    PS_Suma = 0;
+}
+
+// Defect categories 1..KB_pozycji from the non-repairable (kb<i>) and
+// repairable (kbn<i>) counts. With defects entered as one value there are no
+// categories and `onlyTotal` is the total.
+void THD_K::defects(const std::function<qint64(int)> &nieNapr, const std::function<qint64(int)> &napr,
+                    qint64 onlyTotal)
+{
+    const TKP &K = m_kk.K;
+    KB_pozycji = std::uint8_t(m_kk.GetBRLenght());
+    KB_Suma = 0;
+    KB_SumaN = 0;
+    KB_SumaNN = 0;
+    for (int i = 1; i <= KB_pozycji; ++i) {
+        THD_KB &kb = KB[i];
+        kb.nazwa = K.KBR.kb[i];
+        const qint64 nn = nieNapr(i);
+        if (K.KBR.bnpn) {
+            const qint64 n = napr(i);
+            kb.braki = K.KBR.bnp_asb ? nn + n : nn;
+            kb.naprawialne = n;
+            KB_SumaN += n;
+            kb.nie_naprawialne = nn;
+            KB_SumaNN += nn;
+        } else {
+            kb.braki = nn;
+        }
+        KB_Suma += kb.braki;
+    }
+    if (K.KBR.mode == 1)
+        KB_Suma = onlyTotal;
+    KB_Podzial = K.KBR.bnpn;
+    produkt_netto = produkt_brutto - KB_Suma;
+    KB_BrakiProcent = Tmysystem::procentf(double(produkt_brutto), double(KB_Suma));
+    KB_BrakiProcentStr = TmyStr::MyFormatFloat(QStringLiteral("# ##0.00%"), KB_BrakiProcent);
+}
+
+void THD_K::runEngine(qint64 ordered, qint64 work, qint64 aw, qint64 pp, qint64 pnp, qint64 pz, qint64 us)
+{
+    ToeeE_dwe &d = OEE.dwe;
+    d.CzasZamowiony = ordered;
+    d.CPracy = work;
+    d.CMP = 0;
+    d.CNONE = 0;
+    d.CAwarii = aw;
+    d.CPostojuP = pp;
+    d.CPostojuNP = pnp;
+    d.CPrzezbrajania = pz;
+    d.CUstawiania = us;
+    d.Braki = float(KB_Suma);
+    d.Wykonane = float(produkt_brutto);
+    d.TrybStratyPrzezbrajania = m_kk.K.KSTOP.klasyfikacja_p;
+    d.TrybStratyUstawiania = m_kk.K.KSTOP.klasyfikacja_u;
+    d.ile_awarii = ile_awarii;
+    OEE.Policz();
+}
+
+void THD_K::DataFromDS(const TCardRow &DS)
+{
+    const TKP &K = m_kk.K;
+    const qint64 shift = qint64(K.BazaH) * 3600;
+
+    PS_pozycji = std::uint8_t(m_kk.GetOeeLength());
+    PS_Suma = 0;
+    for (int i = 1; i <= PS_pozycji; ++i) {
+        PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
+        PS[i].czas = DS.Int(col("t", i)) * 60;
+        PS_Suma += PS[i].czas;
+        PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
+    }
+    PS_Reszta = shift - PS_Suma;
+
+    ccp = DS.Int(QStringLiteral("tpracy")) * 60;
+    czas_cyklu = float(DS.Float(QStringLiteral("cc")));
+    ile_awarii = qint32(DS.Int(QStringLiteral("LA")));
+    ile_pz = qint32(DS.Int(QStringLiteral("LPZ")));
+
+    const qint64 iw = DS.Int(QStringLiteral("IW"));
+    produkt_brutto = iw;
+    defects([&](int i) { return DS.Int(col("KB", i)); }, [&](int i) { return DS.Int(col("KBN", i)); },
+            K.KBR.mode == 1 ? DS.Int(QStringLiteral("braki")) : 0);
+
+    runEngine(shift, DS.Int(QStringLiteral("TPracy")) * 60, DS.Int(QStringLiteral("tawaria")) * 60,
+              DS.Int(QStringLiteral("tpp")) * 60, DS.Int(QStringLiteral("tpnp")) * 60,
+              DS.Int(QStringLiteral("tpz")) * 60, DS.Int(QStringLiteral("tu")) * 60);
+
+    const int krotnosc = int(DS.Int(QStringLiteral("krotnosc")));
+    w_as_str = m_kk.CzasCykliLegenda(int(iw), krotnosc, czas_cyklu);
+
+    const qint64 work = m_kk.CzasCykli(int(iw), krotnosc, czas_cyklu);
+    const qint64 marked = work + PS_Suma;
+    walidacja_html = QStringLiteral("suma czasów postojów: ") + timeText(PS_Suma) + QStringLiteral("  czas pracy ")
+                     + timeText(work) + QStringLiteral("<br>");
+    if (shift >= marked)
+        walidacja_html += QStringLiteral("czas nieozanczony ") + timeText(shift - marked);
+    else
+        walidacja_html += QStringLiteral("czas oznaczony (") + timeText(marked)
+                          + QStringLiteral(")  przekroczył czas zmiany (") + timeText(shift) + QStringLiteral(") o ")
+                          + timeText(marked - shift);
+
+    SO_Pozycji = m_kk.GetSOLength();
+    for (int i = 1; i <= SO_Pozycji; ++i) {
+        SO[i].nazwa = K.KSO.names[i];
+        SO[i].ocena = qint32(DS.Int(col("SO", i)));
+    }
+
+    for (int i = 1; i <= 10; ++i) {
+        TPM.a[i] = DS.Int(col("LKA", i)) != 0;
+        TPM.b[i] = DS.Int(col("LKB", i)) != 0;
+    }
+    TPM.pozycji = std::uint8_t(m_kk.GetTPMLength());
+}
+
+void THD_K::restartRead()
+{
+    if (RTRansaction.Active())
+        RTRansaction.Commit();
+    RTRansaction.StartTransaction();
+    RIBQ.Close();
+    RIBQ.SQL.clear();
+    RIBQ.ClearParams();
+}
+
+// The period lines of the analysis filter, with their parameters.
+void THD_K::periodLines(QStringList &sql, TFibQuery &q) const
+{
+    q.SetParam(QStringLiteral("rok"), int(m_filtr.rok));
+    if (m_filtr.mc != 0) {
+        sql << QStringLiteral(" and mc=:mc");
+        q.SetParam(QStringLiteral("mc"), int(m_filtr.mc));
+    }
+    if (m_filtr.dz_od != 0 && m_filtr.dz_do == 0) {
+        sql << QStringLiteral(" and dz=:dz1");
+        q.SetParam(QStringLiteral("dz1"), int(m_filtr.dz_od));
+    }
+    if (m_filtr.dz_od != 0 && m_filtr.dz_do != 0) {
+        sql << QStringLiteral(" and dz>=:dz1  and dz<=:dz2");
+        q.SetParam(QStringLiteral("dz1"), int(m_filtr.dz_od));
+        q.SetParam(QStringLiteral("dz2"), int(m_filtr.dz_do));
+    }
+    if (m_filtr.zr != 0) {
+        sql << QStringLiteral(" and zr=:zr");
+        q.SetParam(QStringLiteral("zr"), int(m_filtr.zr));
+    }
+}
+
+void THD_K::GetAllCard(bool asReport)
+{
+    const TKP &K = m_kk.K;
+    Reset();
+    PS_pozycji = std::uint8_t(m_kk.GetOeeLength());
+    PS_Suma = 0;
+    KB_pozycji = std::uint8_t(m_kk.GetBRLenght());
+    KB_Suma = KB_SumaN = KB_SumaNN = 0;
+
+    restartRead();
+    QString first = QStringLiteral("select ");
+    for (int i = 1; i <= 20; ++i)
+        first += QStringLiteral("SUM(T%1) as PP%1,").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        first += QStringLiteral("SUM(KB%1)as B%1, SUM(KBN%1)as BN%1, ").arg(i);
+    first += QStringLiteral(
+        "sum(iw) as wykonano, sum(tpracy) as ccp, sum(tawaria)as tawariaS,sum(tpp)as tppS,sum(tpnp)as tpnpS, ");
+    QStringList sql{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law  ")};
+    // Defects entered as one value are summed from their own column.
+    const bool oneValue = K.KBR.mode == 1;
+    if (oneValue)
+        sql << QStringLiteral(", sum(braki) as brakiS ");
+    sql << QStringLiteral("from karty") << QStringLiteral("where id_sr =:idsr") << QStringLiteral("and rok=:rok ");
+    RIBQ.SetParam(QStringLiteral("idsr"), m_kk.CS.id);
+    if (asReport) {
+        RIBQ.SetParam(QStringLiteral("rok"), int(rf_rok));
+        sql << QStringLiteral(" and mc=:mc");
+        RIBQ.SetParam(QStringLiteral("mc"), int(rf_mc));
+        if (rf_dz != 0) {
+            sql << QStringLiteral(" and dz=:dz1");
+            RIBQ.SetParam(QStringLiteral("dz1"), int(rf_dz));
+        }
+        if (rf_zr != 0) {
+            sql << QStringLiteral(" and zr=:zr");
+            RIBQ.SetParam(QStringLiteral("zr"), int(rf_zr));
+        }
+    } else {
+        periodLines(sql, RIBQ);
+    }
+    RIBQ.SQL = sql;
+    RIBQ.ExecQuery();
+
+    // A sum over no rows is null, which reads as 0.
+    auto sum = [this](const QString &name) { return RIBQ.FieldByName(name).toLongLong(); };
+    for (int i = 1; i <= 20; ++i) {
+        PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
+        PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
+        PS[i].czas = sum(col("pp", i)) * 60;
+        PS_Suma += PS[i].czas;
+    }
+    produkt_brutto = sum(QStringLiteral("wykonano"));
+    defects([&](int i) { return sum(col("B", i)); }, [&](int i) { return sum(col("BN", i)); },
+            oneValue ? sum(QStringLiteral("brakiS")) : 0);
+    ile_kart = qint32(sum(QStringLiteral("lk")));
+    ile_awarii = qint32(sum(QStringLiteral("law")));
+
+    const qint64 ordered = qint64(K.BazaH) * 3600 * ile_kart;
+    runEngine(ordered, sum(QStringLiteral("ccp")) * 60, sum(QStringLiteral("tawariaS")) * 60,
+              sum(QStringLiteral("tppS")) * 60, sum(QStringLiteral("tpnpS")) * 60, sum(QStringLiteral("tpzS")) * 60,
+              sum(QStringLiteral("tuS")) * 60);
+    PS_Reszta = ordered - PS_Suma;
+}
+
+void THD_K::HRaport(std::uint16_t rok, std::uint16_t mc, std::uint16_t dz, std::uint16_t zr)
+{
+    rf_rok = rok;
+    rf_mc = mc;
+    rf_dz = dz;
+    rf_zr = zr;
+    GetAllCard(true);
+}
+
+void THD_K::GetSOAvg()
+{
+    SO_Pozycji = m_kk.GetSOLength();
+    for (int i = 1; i <= SO_Pozycji; ++i)
+        SO[i].nazwa = m_kk.K.KSO.names[i];
+    for (int i = 1; i <= SO_Pozycji; ++i) {
+        restartRead();
+        QStringList sql{QStringLiteral("select sum(so%1) as soc, count(*) as cso from karty   where so%1 <>0 and "
+                                       "id_sr =:idsr")
+                            .arg(i),
+                        QStringLiteral("and rok=:rok ")};
+        RIBQ.SetParam(QStringLiteral("idsr"), m_kk.CS.id);
+        periodLines(sql, RIBQ);
+        RIBQ.SQL = sql;
+        RIBQ.ExecQuery();
+        const qint64 soc = RIBQ.FieldByName(QStringLiteral("soc")).toLongLong();
+        const qint64 cso = RIBQ.FieldByName(QStringLiteral("cso")).toLongLong();
+        SO[i].srednia = cso > 0 ? float(double(soc) / double(cso)) : 0.0f;
+    }
+}
+
+void THD_K::OEEToFRSV(QMap<QString, QVariant> &fx) const
+{
+    fx[QStringLiteral("oee_cz")] = OEE.COP.CzasZamowionyAsTxt;
+    fx[QStringLiteral("oee_co")] = OEE.COP.SecTXT;
+    fx[QStringLiteral("oee_copr")] = OEE.COP.ProcentTXT;
+    fx[QStringLiteral("oee_coinfo")] = OEE.COP.Skladniki;
+    fx[QStringLiteral("oee_ds")] = OEE.Dostepnosc.SecTXT;
+    fx[QStringLiteral("oee_dspr")] = OEE.Dostepnosc.ProcentTXT;
+    fx[QStringLiteral("oee_dss")] = OEE.Dostepnosc.StrataTXT;
+    fx[QStringLiteral("oee_dsinfo")] = OEE.Dostepnosc.Skladniki;
+    fx[QStringLiteral("oee_w")] = OEE.Wykorzystanie.SecTXT;
+    fx[QStringLiteral("oee_wpr")] = OEE.Wykorzystanie.ProcentTXT;
+    fx[QStringLiteral("oee_ws")] = OEE.Wykorzystanie.StrataTXT;
+    fx[QStringLiteral("oee_winfo")] = OEE.Wykorzystanie.Skladniki;
+    fx[QStringLiteral("oee_jpr")] = OEE.Jakosc.ProcentStr;
+    fx[QStringLiteral("oee_oee")] = OEE.OEE.AsString;
+    fx[QStringLiteral("oee_ur_mttr")] = OEE.UR.MTTRasStr;
+    fx[QStringLiteral("oee_ur_mtbf")] = OEE.UR.MTBFasStr;
+    fx[QStringLiteral("oee_ur_la")] = QString::number(OEE.dwe.ile_awarii);
+}
