@@ -1,0 +1,26 @@
+#include "app/cli/clidatabase.h"
+
+#include <QProcessEnvironment>
+
+std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
+{
+    const QString name = a.value(QStringLiteral("database"));
+    if (name.isEmpty()) {
+        CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
+        return nullptr;
+    }
+    QString password = a.value(QStringLiteral("password"));
+    if (password.isEmpty())
+        password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+    auto db = std::make_unique<TFibDatabase>(QStringLiteral("cli"));
+    db->DBName = name;
+    db->DBParams = QStringList{QStringLiteral("user_name=") + a.value(QStringLiteral("user"), QStringLiteral("SYSDBA")),
+                               QStringLiteral("password=") + password, QStringLiteral("lc_ctype=WIN1250")};
+    try {
+        db->Open();
+    } catch (const EFibError &e) {
+        CliErr(QStringLiteral("Nie można otworzyć bazy danych %1: %2\n").arg(name, e.Message));
+        return nullptr;
+    }
+    return db;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Opening the database named on the command line (--database NAME, --user U,
+// --password P or the ISC_PASSWORD environment variable; the embedded engine
+// ignores the password).
+#include "app/cli/cli.h"
+#include "services/db/fibdb.h"
+
+#include <memory>
+
+// Null (and a message on standard error) when --database is missing or the
+// database cannot be opened.
+std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a);

@@ -1,0 +1,317 @@
+#include "cards/cardseed.h"
+
+#include "cards/tkk.h"
+#include "services/db/fibdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Reason {
+    const char *name;
+    int klasa;
+};
+
+const Reason kReasons[] = {
+    {"Brak zleceń", 1},
+    {"Przerwa śniadaniowa", 1},
+    {"Brak materiału", 2},
+    {"Przezbrojenie na inny wyrób", 3},
+    {"Ustawianie parametrów", 4},
+    {"Awaria mechaniczna", 5},
+    {"Mikropostoje", 6},
+    {"Brak operatora", 2},
+    {"Awaria elektryczna", 5},
+    {"Wymiana narzędzia", 3},
+    {"Oczekiwanie na kontrolę jakości", 2},
+    {"Sprzątanie stanowiska", 1},
+    {"Próby technologiczne", 4},
+    {"Brak sprężonego powietrza", 5},
+};
+
+const char *const kDefects[] = {"Rysy",      "Wymiar poza tolerancją", "Pęknięcia", "Przebarwienia",
+                                "Niedolew",  "Zadziory",               "Uszkodzenie mechaniczne",
+                                "Błąd montażu"};
+const char *const kAssessments[] = {"Porządek na stanowisku", "Bezpieczeństwo pracy", "Dyscyplina",
+                                    "Dokumentacja zmiany", "Współpraca w zespole"};
+const char *const kChecks1[] = {"Sprawdzenie osłon", "Smarowanie prowadnic", "Kontrola ciśnienia oleju",
+                                "Test wyłącznika awaryjnego", "Kontrola narzędzi"};
+const char *const kChecks2[] = {"Czystość stanowiska", "Odłożenie narzędzi", "Wpis do książki maszyny",
+                                "Wyłączenie zasilania"};
+
+const QString kInsert = QStringLiteral(
+    "insert into karty (id_sr,status,rok,mc,dz,zr,id_u,ok,id_u_ok,tpp,tpnp,tpz,tu,tawaria,tmp,la,lpz,iw,cc,"
+    "tpracy,braki,krotnosc,"
+    "t1,t2,t3,t4,t5,t6,t7,t8,t9,t10,t11,t12,t13,t14,t15,t16,t17,t18,t19,t20,"
+    "kb1,kb2,kb3,kb4,kb5,kb6,kb7,kb8,kb9,kb10,kbn1,kbn2,kbn3,kbn4,kbn5,kbn6,kbn7,kbn8,kbn9,kbn10,"
+    "so1,so2,so3,so4,so5,so6,so7,so8,so9,so10,"
+    "lka1,lka2,lka3,lka4,lka5,lka6,lka7,lka8,lka9,lka10,lkb1,lkb2,lkb3,lkb4,lkb5,lkb6,lkb7,lkb8,lkb9,lkb10) "
+    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+    "?,?,?,?,?,?,?,?,?,?,"
+    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+double uniform(std::mt19937 &rng, double lo, double hi)
+{
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+}
+
+int between(std::mt19937 &rng, int lo, int hi)
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+bool chance(std::mt19937 &rng, double p)
+{
+    return uniform(rng, 0, 1) < p;
+}
+
+// How often a stop of each class happens on a shift, and for how long (minutes).
+struct StopProfile {
+    double p;
+    int lo, hi;
+};
+const StopProfile kStops[7] = {{0, 0, 0}, {0.5, 10, 40}, {0.3, 5, 40}, {0.35, 10, 60},
+                               {0.3, 5, 30}, {0.12, 10, 120}, {0.6, 2, 15}};
+
+struct Station {
+    int id = 0;
+    TKK kk;
+    qint64 remaining = 0;
+};
+
+}  // namespace
+
+TKP SeedStationConfig(int n, std::mt19937 &rng)
+{
+    TKK kk;
+    kk.reset();
+    TKP &K = kk.K;
+    K.IleZmian = std::uint8_t(1 + (n % 3 == 0 ? 0 : n % 3 == 1 ? 2 : 1));  // 3, 2, 1 shifts in turn
+    K.BazaH = std::uint8_t(K.IleZmian == 2 && chance(rng, 0.3) ? 12 : 8);
+
+    const int nReasons = between(rng, 6, int(std::size(kReasons)));
+    for (int i = 1; i <= nReasons; ++i)
+        K.KSTOP.ppostoju[i] = {QString::fromUtf8(kReasons[i - 1].name), std::uint8_t(kReasons[i - 1].klasa)};
+    K.KSTOP.mode = std::uint8_t(n % 10 == 7 ? 1 : n % 10 == 9 ? 2 : 0);  // every method of working time
+    K.KSTOP.cc = float(std::round(uniform(rng, 4, 60) * 4) / 4);
+    K.KSTOP.krotnosc = between(rng, 1, 4);
+    K.KSTOP.user_cc = chance(rng, 0.25);
+    K.KSTOP.user_k = chance(rng, 0.15);
+    K.KSTOP.pomin_la = chance(rng, 0.1);
+    K.KSTOP.klasyfikacja_p = std::uint8_t(between(rng, 0, 1));
+    K.KSTOP.klasyfikacja_u = std::uint8_t(between(rng, 0, 1));
+    K.KSTOP.walidacja_pp = chance(rng, 0.3) ? 60 : 0;
+
+    K.KBR.mode = std::uint8_t(n % 7 == 3 ? 1 : n % 11 == 5 ? 2 : 0);
+    const int nDefects = between(rng, 3, int(std::size(kDefects)));
+    for (int i = 1; i <= nDefects; ++i)
+        K.KBR.kb[i] = QString::fromUtf8(kDefects[i - 1]);
+    K.KBR.bnpn = n % 2 == 0;
+    K.KBR.bnp_asb = n % 4 == 0;
+    K.KBR.alert = chance(rng, 0.3) ? 100 : 0;
+
+    K.KSO.not_use = n % 5 == 4;
+    const int nSO = between(rng, 2, int(std::size(kAssessments)));
+    for (int i = 1; i <= nSO; ++i)
+        K.KSO.names[i] = QString::fromUtf8(kAssessments[i - 1]);
+
+    K.TPM.not_use = n % 6 == 5;
+    K.TPM.g1name = QStringLiteral("Przed rozpoczęciem zmiany");
+    K.TPM.g2name = QStringLiteral("Po zakończeniu zmiany");
+    for (int i = 1; i <= int(std::size(kChecks1)); ++i)
+        K.TPM.names[1][i] = QString::fromUtf8(kChecks1[i - 1]);
+    for (int i = 1; i <= int(std::size(kChecks2)); ++i)
+        K.TPM.names[2][i] = QString::fromUtf8(kChecks2[i - 1]);
+    return K;
+}
+
+namespace {
+
+// Binds one plausible card of `st` for the dating given.
+void bindCard(QSqlQuery &ins, std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
+{
+    const TKP &K = st.kk.K;
+    const int shiftMin = K.BazaH * 60;
+    int t[21] = {};
+    int perClass[7] = {};
+    int stops = 0;
+    const int nStops = st.kk.GetOeeLength();
+    for (int i = 1; i <= nStops; ++i) {
+        const int c = K.KSTOP.ppostoju[i].klasa;
+        if (c < 1 || c > 6 || !chance(rng, kStops[c].p))
+            continue;
+        const int m = std::min(between(rng, kStops[c].lo, kStops[c].hi), std::max(0, shiftMin / 2 - stops));
+        t[i] = m;
+        perClass[c] += m;
+        stops += m;
+    }
+    const int unmarked = between(rng, 0, 20);
+    const int tpracy = std::max(0, shiftMin - stops - unmarked);
+    const double cc = K.KSTOP.user_cc ? std::round(double(K.KSTOP.cc) * uniform(rng, 0.9, 1.1) * 100) / 100
+                                      : double(K.KSTOP.cc);
+    const int krotnosc = K.KSTOP.user_k ? between(rng, 1, 6) : K.KSTOP.krotnosc;
+    const int iw = K.KSTOP.pomin_iw || cc <= 0
+                       ? 0
+                       : int(tpracy * 60.0 / cc * std::max(1, krotnosc) * uniform(rng, 0.8, 1.0));
+
+    int kb[11] = {}, kbn[11] = {};
+    int braki = 0;
+    if (K.KBR.mode == 0) {
+        const int nCats = st.kk.GetBRLenght();
+        for (int i = 1; i <= nCats; ++i) {
+            kb[i] = int(iw * uniform(rng, 0, 0.012) / nCats);
+            if (K.KBR.bnpn)
+                kbn[i] = int(iw * uniform(rng, 0, 0.008) / nCats);
+            braki += kb[i] + kbn[i];
+        }
+    } else if (K.KBR.mode == 1) {
+        braki = int(iw * uniform(rng, 0, 0.02));
+    }
+    int so[11] = {};
+    for (int i = 1; i <= st.kk.GetSOLength(); ++i)
+        so[i] = chance(rng, 0.1) ? 0 : between(rng, 2, 5);
+    int lka[11] = {}, lkb[11] = {};
+    for (int i = 1; i <= st.kk.GetTPMLength(); ++i) {
+        lka[i] = chance(rng, 0.9) ? 1 : 0;
+        lkb[i] = chance(rng, 0.85) ? 1 : 0;
+    }
+    const double okDraw = uniform(rng, 0, 1);
+    const int ok = recent ? 0 : okDraw < 0.75 ? 1 : okDraw < 0.92 ? 0 : okDraw < 0.98 ? 2 : 3;
+
+    int k = 0;
+    auto bind = [&](const QVariant &v) { ins.bindValue(k++, v); };
+    bind(st.id);
+    bind(recent ? 0 : 1);
+    bind(d.year());
+    bind(d.month());
+    bind(d.day());
+    bind(zr);
+    bind(0);
+    bind(ok);
+    bind(0);
+    bind(perClass[1]);
+    bind(perClass[2]);
+    bind(perClass[3]);
+    bind(perClass[4]);
+    bind(perClass[5]);
+    bind(perClass[6]);
+    bind(perClass[5] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0);
+    bind(perClass[3] > 0 ? 1 : 0);
+    bind(iw);
+    bind(cc);
+    bind(tpracy);
+    bind(braki);
+    bind(krotnosc);
+    for (int i = 1; i <= 20; ++i)
+        bind(t[i]);
+    for (int i = 1; i <= 10; ++i)
+        bind(kb[i]);
+    for (int i = 1; i <= 10; ++i)
+        bind(kbn[i]);
+    for (int i = 1; i <= 10; ++i)
+        bind(so[i]);
+    for (int i = 1; i <= 10; ++i)
+        bind(lka[i]);
+    for (int i = 1; i <= 10; ++i)
+        bind(lkb[i]);
+}
+
+}  // namespace
+
+TCardSeedResult SeedCards(TFibDatabase &db, const TCardSeedOptions &o)
+{
+    TCardSeedResult r;
+    if (o.stations <= 0)
+        return r;
+    std::mt19937 rng(o.seed);
+    std::vector<Station> stations(size_t(o.stations));
+
+    // The workstations, in one transaction.
+    {
+        TFibTransaction tr(&db);
+        TFibQuery q(&db, &tr);
+        q.SQL = QStringList{QStringLiteral("insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch)"),
+                            QStringLiteral("values (:nazwa, :kopis, 0, :karta, :zmian, 0) returning id")};
+        try {
+            for (int n = 1; n <= o.stations; ++n) {
+                Station &st = stations[size_t(n - 1)];
+                st.kk.K = SeedStationConfig(n, rng);
+                q.SetParam(QStringLiteral("nazwa"), QStringLiteral("Stanowisko %1").arg(n, 3, 10, QLatin1Char('0')));
+                q.SetParam(QStringLiteral("kopis"), QStringLiteral("Linia %1").arg(QChar(u'A' + (n - 1) % 5)));
+                q.SetParam(QStringLiteral("karta"), st.kk.K.ToBytes());
+                q.SetParam(QStringLiteral("zmian"), int(st.kk.K.IleZmian));
+                q.ExecQuery();
+                st.id = q.Fields(0).toInt();
+                q.Close();
+                r.stationIds << st.id;
+            }
+            tr.Commit();
+        } catch (...) {
+            tr.Rollback();
+            throw;
+        }
+    }
+    // Cards in proportion to the shifts, so every workstation's history
+    // covers about the same days; the rest goes to the first ones.
+    qint64 shifts = 0;
+    for (const Station &st : stations)
+        shifts += std::max(1, int(st.kk.K.IleZmian));
+    qint64 given = 0;
+    for (Station &st : stations) {
+        st.remaining = o.cards * std::max(1, int(st.kk.K.IleZmian)) / shifts;
+        given += st.remaining;
+    }
+    for (size_t n = 0; given < o.cards; n = (n + 1) % stations.size(), ++given)
+        ++stations[n].remaining;
+
+    // The cards: day by day backwards, every workstation's shifts of the day.
+    TFibTransaction tr(&db);
+    std::unique_ptr<QSqlQuery> ins;
+    int inBatch = 0;
+    auto begin = [&] {
+        tr.StartTransaction();
+        ins = std::make_unique<QSqlQuery>(tr.Connection());
+        if (!ins->prepare(kInsert))
+            throw FibErrorFrom(ins->lastError(), QStringLiteral("seed"));
+    };
+    auto commit = [&] {
+        ins.reset();
+        tr.Commit();
+        if (o.progress)
+            o.progress(r.cards);
+        inBatch = 0;
+    };
+    try {
+        begin();
+        bool more = true;
+        for (qint64 day = 0; more; ++day) {
+            more = false;
+            const QDate d = o.lastDay.addDays(-day);
+            for (Station &st : stations) {
+                for (int zr = 1; zr <= st.kk.K.IleZmian && st.remaining > 0; ++zr) {
+                    bindCard(*ins, rng, st, d, zr, day == 0);
+                    if (!ins->exec())
+                        throw FibErrorFrom(ins->lastError(), QStringLiteral("seed"));
+                    --st.remaining;
+                    ++r.cards;
+                    if (++inBatch >= o.batch) {
+                        commit();
+                        begin();
+                    }
+                }
+                more = more || st.remaining > 0;
+            }
+        }
+        commit();
+    } catch (...) {
+        ins.reset();
+        tr.Rollback();
+        throw;
+    }
+    return r;
+}
