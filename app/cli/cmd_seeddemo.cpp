@@ -1,0 +1,714 @@
+// seed-demo: a small plant to try the program on. Twelve workstations in
+// three groups with different card configurations, three months of cards up
+// to today with their events, and one account per profile (and two more
+// operators) whose passwords are printed once.
+//
+// Everything but the passwords follows from the seed (and today's date): the
+// passwords come from the system's random source, so no two demo databases
+// share them.
+#include "app/cli/cli.h"
+
+#include "cards/tkk.h"
+#include "cards/tkp.h"
+#include "services/db/dbcreate.h"
+#include "services/db/fibdb.h"
+#include "services/utils/veltrax.h"
+#include "services/utils/win1250.h"
+#include "users/passhash.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// splitmix64: the same numbers for the same seed on every platform.
+class Rng {
+public:
+    explicit Rng(quint64 seed) : m_s(seed) {}
+    quint64 next()
+    {
+        quint64 z = (m_s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double real() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
+    int range(int lo, int hi) { return hi <= lo ? lo : lo + int(next() % quint64(hi - lo + 1)); }
+    bool chance(double p) { return real() < p; }
+    // Around `mean`, spread `sd` (sum of uniforms, close enough to normal here).
+    double around(double mean, double sd)
+    {
+        double u = real();
+        u += real();
+        u += real();
+        return mean + sd * (u - 1.5) * 2.0;
+    }
+
+private:
+    quint64 m_s;
+};
+
+// A stop reason and how often and how long it happens on one card.
+struct Reason {
+    const char *name;
+    int klasa;
+    double prob;
+    int lo, hi;  // minutes when it happens
+};
+
+struct Station {
+    const char *name;
+    const char *kopis;
+    int group;  // 1..3
+    int shifts;
+    int bazaH;
+    int mode;  // working-time method
+    float cc;
+    int krotnosc;
+    bool user_cc, user_k;
+    std::vector<float> ccChoices;  // operator-entered cycle times
+    std::vector<int> kChoices;     // operator-entered multiplicities
+    bool pomin_iw, pomin_la, pomin_lpz;
+    int klas_p, klas_u;
+    int walidacja_pp;
+    std::vector<Reason> reasons;
+    bool offReason;  // a named reason switched off after the ones in use
+    int kbrMode;
+    bool bnpn, bnp_asb;
+    int alert;
+    std::vector<const char *> defects;
+    bool so;
+    bool tpm;
+    double perf;        // share of the available time really worked
+    double defectRate;  // defects per produced piece
+    bool saturdays;
+    const char *opis;
+    const char *opis2;
+};
+
+const char *const kGroups[] = {"Obróbka skrawaniem", "Tłocznia", "Montaż i pakowanie"};
+const char *const kDepartments[] = {"Produkcja",     "Obróbka skrawaniem", "Tłocznia", "Montaż",
+                                    "Dział jakości", "Utrzymanie ruchu",   "Dział IT"};
+
+const std::vector<Reason> kMachiningReasons = {
+    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
+    {"Konserwacja planowa", 1, 0.05, 30, 90},
+    {"Przezbrojenie na inny detal", 3, 0.35, 20, 60},
+    {"Ustawienie narzędzi / korekcja wymiaru", 4, 0.5, 5, 25},
+    {"Brak materiału", 2, 0.12, 10, 60},
+    {"Oczekiwanie na kontrolę pierwszej sztuki", 2, 0.3, 5, 20},
+    {"Awaria wrzeciona", 5, 0.025, 30, 180},
+    {"Awaria układu chłodzenia", 5, 0.04, 15, 60},
+    {"Mikroprzestoje (zacięcia wiórów)", 6, 0.7, 3, 15},
+    {"Brak zleceń", 1, 0.03, 60, 240},
+};
+const std::vector<Reason> kPressReasons = {
+    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
+    {"Sprzątanie stanowiska", 1, 0.9, 10, 10},
+    {"Wymiana narzędzia (tłocznika)", 3, 0.5, 20, 50},
+    {"Regulacja skoku prasy", 4, 0.3, 5, 20},
+    {"Brak blachy", 2, 0.1, 15, 90},
+    {"Brak wózka / transportu", 2, 0.2, 5, 20},
+    {"Awaria hydrauliki", 5, 0.05, 30, 240},
+    {"Awaria podajnika taśmy", 5, 0.06, 10, 45},
+    {"Zacięcia taśmy", 6, 0.8, 2, 12},
+    {"Przegląd BHP prasy", 1, 0.03, 30, 60},
+};
+const std::vector<Reason> kAssemblyReasons = {
+    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
+    {"Odprawa zmianowa", 1, 1.0, 10, 10},
+    {"Zmiana wariantu wyrobu", 3, 0.3, 10, 30},
+    {"Ustawienie przyrządów", 4, 0.25, 5, 15},
+    {"Brak komponentów", 2, 0.2, 10, 60},
+    {"Brak operatora", 2, 0.05, 30, 120},
+    {"Testy jakościowe", 2, 0.15, 5, 25},
+    {"Awaria przenośnika", 5, 0.04, 10, 90},
+    {"Awaria urządzenia", 5, 0.05, 5, 40},
+    {"Drobne zatrzymania linii", 6, 0.9, 3, 15},
+};
+
+const std::vector<const char *> kMachiningDefects = {"Wymiar poza tolerancją", "Chropowatość powierzchni",
+                                                     "Uszkodzenie mechaniczne", "Wada materiału", "Zadziory"};
+const std::vector<const char *> kPressDefects = {"Pęknięcia", "Pofałdowania", "Zadziory na krawędzi",
+                                                 "Wymiar poza tolerancją", "Rysy"};
+const std::vector<const char *> kAssemblyDefects = {"Brak elementu", "Błędny montaż", "Uszkodzenie opakowania",
+                                                    "Błędna etykieta", "Nieszczelność zgrzewu"};
+const std::vector<const char *> kPaintDefects = {"Zacieki", "Za cienka powłoka", "Wtrącenia", "Odpryski"};
+
+const char *const kAssessments[] = {"Porządek na stanowisku (5S)", "Stan techniczny maszyny",
+                                    "Kompletność dokumentacji", "Bezpieczeństwo pracy", "Dostępność narzędzi"};
+const char *const kCheckBefore[] = {"Sprawdzenie osłon i wyłączników bezpieczeństwa", "Kontrola poziomu oleju",
+                                    "Kontrola ciśnienia powietrza", "Sprawdzenie narzędzi",
+                                    "Zapoznanie się z raportem poprzedniej zmiany"};
+const char *const kCheckAfter[] = {"Sprzątanie stanowiska", "Odłożenie narzędzi na miejsce",
+                                   "Wpis do raportu zmiany", "Wyłączenie zasilania"};
+
+std::vector<Station> stations()
+{
+    std::vector<Station> s;
+    // name, kopis, group, shifts, bazaH, mode, cc, k, user_cc, user_k, ccChoices, kChoices,
+    // pomin_iw, pomin_la, pomin_lpz, klas_p, klas_u, walidacja_pp, reasons, offReason,
+    // kbrMode, bnpn, bnp_asb, alert, defects, so, tpm, perf, defectRate, saturdays, opis, opis2
+    s.push_back({"Tokarka CNC T-01", "Toczenie wałków, seria", 1, 3, 8, 0, 42.5f, 1, false, false, {}, {}, false,
+                 false, false, 0, 0, 60, kMachiningReasons, false, 0, true, false, 15, kMachiningDefects, true, true,
+                 0.88, 0.012, true,
+                 "Wpisz czasy postojów w minutach i ilość wykonanych wałków.\nCzas cyklu jest stały: 42,5 s.",
+                 "Wąskie gardło działu; porównuj dostępność z T-02."});
+    s.push_back({"Tokarka CNC T-02", "Toczenie tulei, krótkie serie", 1, 2, 8, 0, 45.0f, 1, true, false,
+                 {38.0f, 55.5f, 61.25f}, {}, false, false, false, 1, 0, 0, kMachiningReasons, false, 0, false, false,
+                 0, kMachiningDefects, false, true, 0.80, 0.02, false,
+                 "Podaj czas cyklu z karty technologicznej wykonywanego detalu.", ""});
+    s.push_back({"Frezarka 5-osiowa F-01", "Korpusy i pokrywy", 1, 2, 8, 1, 240.0f, 1, false, false, {}, {}, false,
+                 false, false, 0, 1, 90, kMachiningReasons, true, 1, false, false, 0, {}, true, false, 0.74, 0.03,
+                 false, "Czas pracy podaje operator na podstawie licznika maszyny.",
+                 "Długie cykle, ręczne pomiary; ustawianie liczone jako strata."});
+    s.push_back({"Centrum obróbcze CO-02", "Obróbka kompletna, dwie palety", 1, 3, 8, 0, 95.0f, 1, true, true,
+                 {84.0f, 95.0f, 120.5f}, {1, 2}, false, false, false, 0, 0, 0, kMachiningReasons, false, 0, true, true,
+                 10, kMachiningDefects, true, true, 0.9, 0.008, true,
+                 "Podaj czas cyklu i ilość detali na palecie.", ""});
+    s.push_back({"Prasa mimośrodowa P-100", "Wykrawanie podkładek", 2, 2, 8, 0, 2.4f, 2, false, false, {}, {}, false,
+                 false, false, 0, 0, 60, kPressReasons, false, 0, true, false, 200, kPressDefects, false, true, 0.83,
+                 0.006, false, "Dwie sztuki na jeden skok prasy.", ""});
+    s.push_back({"Prasa hydrauliczna PH-250", "Tłoczenie misek", 2, 1, 8, 0, 18.0f, 1, false, true, {}, {1, 4},
+                 false, false, false, 1, 1, 0, kPressReasons, false, 0, false, false, 0, kPressDefects, true, true,
+                 0.78, 0.015, false, "Krotność zależy od tłocznika: 1 albo 4 sztuki na cykl.",
+                 "Przezbrajanie i ustawianie są tu stratą."});
+    s.push_back({"Wykrawarka WK-3", "Wykrawanie blach, praca ciągła", 2, 2, 12, 2, 6.0f, 1, false, false, {}, {},
+                 false, false, true, 0, 0, 0, kPressReasons, true, 1, false, false, 0, {}, false, false, 0.85, 0.01,
+                 true, "Zmiany dwunastogodzinne. Czasem pracy jest to, czego nie opisano jako postój.", ""});
+    s.push_back({"Giętarka krawędziowa G-1", "Gięcie obudów", 2, 1, 8, 1, 30.0f, 1, false, false, {}, {}, true,
+                 true, false, 0, 0, 0, kPressReasons, false, 2, false, false, 0, {}, true, true, 0.72, 0.0, false,
+                 "Nie liczymy sztuk ani braków; podaj czas pracy i postojów.", ""});
+    s.push_back({"Linia montażowa LM-1", "Montaż zespołów napędowych", 3, 3, 8, 0, 28.0f, 1, false, false, {}, {},
+                 false, false, false, 0, 0, 45, kAssemblyReasons, false, 0, false, false, 20, kAssemblyDefects, true,
+                 true, 0.86, 0.01, true, "Takt linii: 28 s.", ""});
+    s.push_back({"Gniazdo zgrzewania ZG-2", "Zgrzewanie punktowe", 3, 2, 8, 0, 12.0f, 1, true, false,
+                 {11.5f, 12.0f, 14.75f}, {}, false, false, false, 0, 0, 0, kAssemblyReasons, false, 0, true, true, 0,
+                 kAssemblyDefects, false, true, 0.81, 0.018, false, "Podaj czas cyklu programu zgrzewania.", ""});
+    s.push_back({"Linia pakująca LP-1", "Pakowanie i paletyzacja", 3, 2, 8, 2, 8.0f, 1, false, false, {}, {}, false,
+                 false, false, 0, 0, 0, kAssemblyReasons, false, 0, false, false, 50, kAssemblyDefects, false, false,
+                 0.9, 0.004, false, "", ""});
+    s.push_back({"Malarnia proszkowa MP-1", "Malowanie obudów", 3, 1, 10, 1, 40.0f, 1, false, false, {}, {}, false,
+                 false, true, 0, 0, 0, kAssemblyReasons, false, 0, true, true, 0, kPaintDefects, true, true, 0.8,
+                 0.03, true, "Zmiana dziesięciogodzinna. Braki naprawialne to detale do ponownego malowania.",
+                 "Braki naprawialne wliczane do braków."});
+    return s;
+}
+
+struct Account {
+    const char *nazwisko, *imie, *funkcja, *wydzial;
+    int profil;  // stored index: 0 = Administrator
+    std::vector<int> rights;
+    const char *k1;
+};
+
+const char *const kProfiles[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
+
+const std::vector<Account> kAccounts = {
+    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, {1, 2, 4, 6, 7, 8, 9}, "wew. 101"},
+    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, {1, 2, 4, 6, 7, 8, 9}, "wew. 120"},
+    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, {2, 3, 5, 6}, "wew. 210"},
+    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, {2, 3, 5, 6}, "wew. 230"},
+    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, {2, 3, 5, 6}, "wew. 250"},
+    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, {6, 9}, "wew. 140"},
+    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, {8, 9}, "wew. 141"},
+};
+
+const char *const kComments[] = {
+    "Wezwano utrzymanie ruchu, usterka usunięta.",
+    "Materiał dostarczony z opóźnieniem z magazynu.",
+    "Zmiana partii materiału, sprawdzono pierwszą sztukę.",
+    "Operator zgłosił drgania przy wyższych obrotach.",
+    "Brak etykiet, uzupełniono z rezerwy.",
+    "Przekazano uwagi z przeglądu 5S.",
+    "Karta uzupełniona przez brygadzistę.",
+    "Sprawdzić zużycie narzędzia na następnej zmianie.",
+};
+
+// A random password: ten characters without look-alikes, from the system's random source.
+QString newPassword()
+{
+    static const char alphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
+    QString p;
+    for (int i = 0; i < 10; ++i)
+        p += QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]);
+    return p;
+}
+
+TKP configuration(const Station &st)
+{
+    TKP k;
+    TKSTOP &s = k.KSTOP;
+    s.not_use = false;
+    int i = 1;
+    for (const Reason &r : st.reasons) {
+        s.ppostoju[i].nazwa = QString::fromUtf8(r.name);
+        s.ppostoju[i].klasa = std::uint8_t(r.klasa);
+        ++i;
+    }
+    if (st.offReason) {
+        s.ppostoju[i].nazwa = QStringLiteral("Próby nowego wyrobu");
+        s.ppostoju[i].klasa = 0;
+    }
+    s.mode = std::uint8_t(st.mode);
+    s.dodaj_ev = true;
+    s.w_integralnosc = true;
+    s.pomin_iw = st.pomin_iw;
+    s.pomin_la = st.pomin_la;
+    s.pomin_lpz = st.pomin_lpz;
+    s.cc = st.cc;
+    s.krotnosc = st.krotnosc;
+    s.user_cc = st.user_cc;
+    s.user_k = st.user_k;
+    s.klasyfikacja_p = std::uint8_t(st.klas_p);
+    s.klasyfikacja_u = std::uint8_t(st.klas_u);
+    s.walidacja_pp = st.walidacja_pp;
+
+    k.KBR.mode = std::uint8_t(st.kbrMode);
+    for (int d = 0; d < int(st.defects.size()); ++d)
+        k.KBR.kb[d + 1] = QString::fromUtf8(st.defects[size_t(d)]);
+    k.KBR.bnpn = st.bnpn;
+    k.KBR.bnp_asb = st.bnp_asb;
+    k.KBR.alert = st.alert;
+
+    k.KSO.not_use = !st.so;
+    if (st.so)
+        for (int n = 0; n < 5; ++n)
+            k.KSO.names[n + 1] = QString::fromUtf8(kAssessments[n]);
+
+    k.TPM.not_use = !st.tpm;
+    if (st.tpm) {
+        k.TPM.g1name = QStringLiteral("Przed rozpoczęciem zmiany");
+        k.TPM.g2name = QStringLiteral("Po zakończeniu zmiany");
+        for (int n = 0; n < 5; ++n)
+            k.TPM.names[1][n + 1] = QString::fromUtf8(kCheckBefore[n]);
+        for (int n = 0; n < 4; ++n)
+            k.TPM.names[2][n + 1] = QString::fromUtf8(kCheckAfter[n]);
+    }
+    k.BazaH = std::uint8_t(st.bazaH);
+    k.IleZmian = std::uint8_t(st.shifts);
+    return k;
+}
+
+// One card's values, as the card value editor would store them.
+struct Card {
+    int status = 0, ok = 0, id_u = 0, id_u_ok = 0;
+    int la = 0, lpz = 0, iw = 0, tpracy = 0, braki = 0, krotnosc = 0;
+    double cc = 0;
+    std::array<int, 21> t{};
+    std::array<int, 7> sums{};  // by class 1..6
+    std::array<int, 11> kb{}, kbn{}, so{}, lka{}, lkb{};
+};
+
+Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
+{
+    Card c;
+    const int shiftMin = st.bazaH * 60;
+    // Stops.
+    int stops = 0;
+    for (int i = 1; i <= int(st.reasons.size()); ++i) {
+        const Reason &r = st.reasons[size_t(i - 1)];
+        if (!rng.chance(r.prob))
+            continue;
+        int m = rng.range(r.lo, r.hi);
+        if (r.klasa == 5) {
+            c.la += 1;
+        } else if (r.klasa == 3) {
+            const int n = m > 40 ? 2 : 1;
+            c.lpz += n;
+        }
+        c.t[size_t(i)] = m;
+        stops += m;
+    }
+    // More than 85% of the shift in stops is not a plausible card: scale down.
+    const int cap = shiftMin * 85 / 100;
+    if (stops > cap) {
+        int total = 0;
+        for (int i = 1; i <= 20; ++i) {
+            c.t[size_t(i)] = c.t[size_t(i)] * cap / stops;
+            total += c.t[size_t(i)];
+        }
+        stops = total;
+    }
+    for (int i = 1; i <= 20; ++i) {
+        const int k = cfg.KSTOP.ppostoju[i].klasa;
+        if (k >= 1 && k <= 6)
+            c.sums[size_t(k)] += c.t[size_t(i)];
+    }
+    if (st.pomin_la)
+        c.la = 0;
+    if (st.pomin_lpz)
+        c.lpz = 0;
+
+    // Working time and quantity.
+    const int available = shiftMin - stops;
+    const double perf = std::clamp(rng.around(st.perf + stationTrend, 0.04), 0.45, 0.99);
+    const double target = available * perf;  // minutes really worked
+    if (st.mode == 0) {
+        const float cc = st.user_cc ? st.ccChoices[size_t(rng.range(0, int(st.ccChoices.size()) - 1))] : st.cc;
+        const int k = st.user_k ? st.kChoices[size_t(rng.range(0, int(st.kChoices.size()) - 1))] : st.krotnosc;
+        const int cycles = int(target * 60.0 / double(cc));
+        c.iw = cycles * std::max(k, 1) + (k > 1 ? rng.range(0, k - 1) : 0);
+        c.cc = st.user_cc ? double(cc) : 0.0;
+        c.krotnosc = st.user_k ? k : 0;
+        TKK kk;
+        kk.K = cfg;
+        c.tpracy = int(RoundHalfEven(kk.CzasCykli(c.iw, c.krotnosc, float(c.cc)) / 60.0));
+    } else {
+        c.tpracy = st.mode == 1 ? int(std::lround(target)) : shiftMin - stops;
+        if (!st.pomin_iw)
+            c.iw = int(target * 60.0 / double(st.cc));
+    }
+
+    // Defects.
+    const int defects = c.iw > 0 ? int(std::lround(c.iw * std::max(0.0, rng.around(st.defectRate, st.defectRate / 2))))
+                                 : 0;
+    if (st.kbrMode == 0) {
+        const int n = int(st.defects.size());
+        for (int d = 0; d < defects; ++d) {
+            // The first categories are the common ones.
+            const int a = rng.range(1, n);
+            const int b = rng.range(1, n);
+            const int cat = std::min(a, b);
+            if (st.bnpn && rng.chance(0.3))
+                ++c.kbn[size_t(cat)];
+            else
+                ++c.kb[size_t(cat)];
+        }
+        for (int d = 1; d <= 10; ++d)
+            c.braki += c.kb[size_t(d)] + c.kbn[size_t(d)];
+    } else if (st.kbrMode == 1) {
+        c.braki = defects;
+    }
+
+    // Assessment and check list.
+    if (st.so)
+        for (int n = 1; n <= 5; ++n)
+            c.so[size_t(n)] = rng.chance(0.04) ? 0 : std::clamp(int(std::lround(rng.around(4.0, 1.0))), 1, 5);
+    if (st.tpm) {
+        for (int n = 1; n <= 5; ++n)
+            c.lka[size_t(n)] = rng.chance(0.94) ? 1 : 0;
+        for (int n = 1; n <= 4; ++n)
+            c.lkb[size_t(n)] = rng.chance(0.9) ? 1 : 0;
+    }
+
+    // State and approval: recent cards are still open or unchecked.
+    c.status = ageDays == 0 ? 0 : (ageDays == 1 ? (rng.chance(0.8) ? 1 : 0) : (rng.chance(0.98) ? 1 : 0));
+    if (c.status == 1) {
+        if (ageDays > 7) {
+            const double r = rng.real();
+            c.ok = r < 0.85 ? 1 : r < 0.9 ? 2 : r < 0.92 ? 3 : 0;
+        } else if (ageDays > 2) {
+            c.ok = rng.chance(0.4) ? 1 : 0;
+        }
+    }
+    return c;
+}
+
+// One transaction for the whole plant: a failure leaves the database as it was.
+struct Seeder {
+    explicit Seeder(TFibDatabase &d) : tr(&d) {}
+    TFibTransaction tr;
+    int cards = 0, events = 0;
+
+    QSqlQuery prepare(const QString &sql)
+    {
+        QSqlQuery q(tr.Connection());
+        if (!q.prepare(sql))
+            throw FibErrorFrom(q.lastError(), sql);
+        return q;
+    }
+    static void bind(QSqlQuery &q, const QString &name, const QVariant &v) { q.bindValue(QLatin1Char(':') + name, FibBindValue(v)); }
+    // Executes; the first column of a returned row, if any.
+    static QVariant exec(QSqlQuery &q)
+    {
+        if (!q.exec())
+            throw FibErrorFrom(q.lastError(), q.lastQuery());
+        return q.isSelect() && q.next() ? q.value(0) : QVariant();
+    }
+};
+
+int seedDemo(const CliArgs &a)
+{
+    const QString name = a.value(QStringLiteral("database"));
+    if (name.isEmpty()) {
+        CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
+        return 2;
+    }
+    bool seedOk = true;
+    const int seed = a.intValue(QStringLiteral("seed"), 1, &seedOk);
+    if (!seedOk) {
+        CliErr(QStringLiteral("--seed wymaga liczby całkowitej\n"));
+        return 2;
+    }
+    if (sodium_init() < 0) {
+        CliErr(QStringLiteral("Nie można uruchomić generatora liczb losowych\n"));
+        return 1;
+    }
+    const QString user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    QString password = a.value(QStringLiteral("password"));
+    if (password.isEmpty())
+        password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+
+    // A new database is made; an existing one must still be empty.
+    const TDbCreateResult created = CreateFirebirdDatabase(name, user, password, OrbantaSchemaScript());
+    if (!created.ok && !created.exists) {
+        CliErr(created.error + QLatin1Char('\n'));
+        return 1;
+    }
+
+    TFibDatabase db(QStringLiteral("seed-demo"));
+    db.DBName = name;
+    db.DBParams = QStringList{QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
+                              QStringLiteral("lc_ctype=WIN1250")};
+    QJsonArray accountsOut;
+    Seeder s(db);
+    try {
+        db.Open();
+        s.tr.StartTransaction();
+        {
+            QSqlQuery q = s.prepare(QStringLiteral(
+                "select (select count(*) from stanowiska) + (select count(*) from karty) + "
+                "(select count(*) from zeph_users) from rdb$database"));
+            if (Seeder::exec(q).toInt() > 0) {
+                s.tr.Rollback();
+                CliErr(QStringLiteral("Baza danych %1 zawiera już stanowiska, karty lub konta; seed-demo wypełnia "
+                                      "tylko pustą bazę.\n")
+                           .arg(name));
+                return 3;
+            }
+        }
+
+        // Dictionaries: workstation groups (1) and departments (19).
+        QSqlQuery dict = s.prepare(QStringLiteral("insert into zeph_dict (typ, fraza) values (:typ, :fraza) returning id"));
+        int groupIds[3] = {};
+        for (int g = 0; g < 3; ++g) {
+            Seeder::bind(dict, "typ", 1);
+            Seeder::bind(dict, "fraza", QString::fromUtf8(kGroups[g]));
+            groupIds[g] = Seeder::exec(dict).toInt();
+        }
+        for (const char *d : kDepartments) {
+            Seeder::bind(dict, "typ", 19);
+            Seeder::bind(dict, "fraza", QString::fromUtf8(d));
+            Seeder::exec(dict);
+        }
+
+        // Company name for the status bar.
+        {
+            QSqlQuery q = s.prepare(QStringLiteral("update or insert into zeph_system (id, ini) values (3, :ini) matching (id)"));
+            Seeder::bind(q, "ini", ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Demonstracyjny Sp. z o.o.\r\nfsn1=\r\n"
+                                                           "fsn2=\r\nfsn3=\r\nstopka1=Dane przykładowe programu Orbanta\r\n"
+                                                           "stopka2=\r\n")));
+            Seeder::exec(q);
+        }
+
+        // Accounts.
+        std::vector<int> userIds;
+        {
+            QString cols = QStringLiteral("nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, k1");
+            QString vals = QStringLiteral(":nazwisko, :imie, :funkcja, :wydzial, :pass, '', 0, :profil, :profiln, :k1");
+            for (int n = 1; n <= 9; ++n) {
+                cols += QStringLiteral(", u%1").arg(n);
+                vals += QStringLiteral(", :u%1").arg(n);
+            }
+            QSqlQuery q = s.prepare(QStringLiteral("insert into zeph_users (%1) values (%2) returning id").arg(cols, vals));
+            for (const Account &acc : kAccounts) {
+                const QString pass = newPassword();
+                const QString hash = passhash::Hash(pass);
+                if (hash.isEmpty())
+                    throw EFibError(QStringLiteral("Nie udało się utworzyć skrótu hasła"));
+                Seeder::bind(q, "nazwisko", QString::fromUtf8(acc.nazwisko));
+                Seeder::bind(q, "imie", QString::fromUtf8(acc.imie));
+                Seeder::bind(q, "funkcja", QString::fromUtf8(acc.funkcja));
+                Seeder::bind(q, "wydzial", QString::fromUtf8(acc.wydzial));
+                Seeder::bind(q, "pass", hash);
+                Seeder::bind(q, "profil", acc.profil);
+                Seeder::bind(q, "profiln", QString::fromUtf8(kProfiles[acc.profil]));
+                Seeder::bind(q, "k1", QString::fromUtf8(acc.k1));
+                for (int n = 1; n <= 9; ++n)
+                    Seeder::bind(q, QStringLiteral("u%1").arg(n),
+                                 std::find(acc.rights.begin(), acc.rights.end(), n) != acc.rights.end() ? 1 : 0);
+                const int id = Seeder::exec(q).toInt();
+                userIds.push_back(id);
+                accountsOut.append(QJsonObject{{"id", id},
+                                               {"nazwisko", QString::fromUtf8(acc.nazwisko)},
+                                               {"imie", QString::fromUtf8(acc.imie)},
+                                               {"profil", QString::fromUtf8(kProfiles[acc.profil])},
+                                               {"haslo", pass}});
+            }
+        }
+        const int szef = userIds[1], audytor = userIds[6];
+        const int operators[3] = {userIds[2], userIds[3], userIds[4]};
+
+        // Short lists offered by the workstation editor.
+        {
+            QStringList reasons, defects, checks;
+            for (const auto *list : {&kMachiningReasons, &kPressReasons, &kAssemblyReasons})
+                for (const Reason &r : *list)
+                    reasons << QString::fromUtf8(r.name);
+            for (const auto *list : {&kMachiningDefects, &kPressDefects, &kAssemblyDefects, &kPaintDefects})
+                for (const char *d : *list)
+                    defects << QString::fromUtf8(d);
+            QStringList assessments;
+            for (const char *x : kAssessments)
+                assessments << QString::fromUtf8(x);
+            for (const char *x : kCheckBefore)
+                checks << QString::fromUtf8(x);
+            for (const char *x : kCheckAfter)
+                checks << QString::fromUtf8(x);
+            const QStringList lists[4] = {TmyStr::SL_Sort_RemoveDuplicate(reasons),
+                                          TmyStr::SL_Sort_RemoveDuplicate(defects), assessments, checks};
+            QSqlQuery q = s.prepare(QStringLiteral("update spl set lista = :lista where id = :id"));
+            for (int n = 0; n < 4; ++n) {
+                Seeder::bind(q, "lista", ToWin1250(lists[n].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+                Seeder::bind(q, "id", n + 1);
+                Seeder::exec(q);
+            }
+        }
+
+        // Workstations and their cards.
+        QSqlQuery stq = s.prepare(QStringLiteral(
+            "insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch, opis, opis2) "
+            "values (:nazwa, :kopis, :id_g, :karta, :zmian, 0, :opis, :opis2) returning id"));
+        QStringList cardCols = {"id_sr", "status", "rok", "mc", "dz", "zr", "id_u", "ok", "id_u_ok", "tpp", "tpnp",
+                                "tpz", "tu", "tawaria", "tmp", "la", "lpz", "iw", "cc", "tpracy", "braki", "krotnosc"};
+        for (int n = 1; n <= 20; ++n)
+            cardCols << QStringLiteral("t%1").arg(n);
+        for (const char *prefix : {"kb", "kbn", "so", "lka", "lkb"})
+            for (int n = 1; n <= 10; ++n)
+                cardCols << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
+        QSqlQuery cq = s.prepare(QStringLiteral("insert into karty (%1) values (:%2) returning id")
+                                     .arg(cardCols.join(QStringLiteral(", ")), cardCols.join(QStringLiteral(", :"))));
+        QSqlQuery evq = s.prepare(QStringLiteral(
+            "insert into kev (czas, mode, typ, id_kk, id_st, id_user, ev) values (:czas, 0, :typ, :id_kk, :id_st, "
+            ":id_user, :ev)"));
+        const auto event = [&](const QDateTime &t, int typ, int card, int station, int userId, const QString &text) {
+            Seeder::bind(evq, "czas", t);
+            Seeder::bind(evq, "typ", typ);
+            Seeder::bind(evq, "id_kk", card);
+            Seeder::bind(evq, "id_st", station);
+            Seeder::bind(evq, "id_user", userId);
+            Seeder::bind(evq, "ev", text.left(2000));
+            Seeder::exec(evq);
+            ++s.events;
+        };
+
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate today = now.date();
+        const QDate first = today.addMonths(-3);
+        const std::vector<Station> all = stations();
+        for (int si = 0; si < int(all.size()); ++si) {
+            const Station &st = all[size_t(si)];
+            Rng rng(quint64(seed) * 0x100000001B3ull + quint64(si + 1) * 0x9E3779B97F4A7C15ull);
+            const TKP cfg = configuration(st);
+            Seeder::bind(stq, "nazwa", QString::fromUtf8(st.name));
+            Seeder::bind(stq, "kopis", QString::fromUtf8(st.kopis));
+            Seeder::bind(stq, "id_g", groupIds[st.group - 1]);
+            Seeder::bind(stq, "karta", cfg.ToBytes());
+            Seeder::bind(stq, "zmian", st.shifts);
+            Seeder::bind(stq, "opis", QString::fromUtf8(st.opis));
+            Seeder::bind(stq, "opis2", QString::fromUtf8(st.opis2));
+            const int stationId = Seeder::exec(stq).toInt();
+
+            for (QDate d = first; d <= today; d = d.addDays(1)) {
+                const int dow = d.dayOfWeek();
+                if (dow == 7 || (dow == 6 && !st.saturdays))
+                    continue;
+                const int age = int(d.daysTo(today));
+                // Improvement over the three months: the older, the worse.
+                const double trend = -0.0006 * age;
+                for (int z = 1; z <= st.shifts; ++z) {
+                    if (rng.chance(0.02))
+                        continue;  // a card nobody filled in
+                    // Every draw is made before the clock is looked at, so the
+                    // time of day only decides which of the last cards exist.
+                    Card c = makeCard(rng, st, cfg, age, trend);
+                    c.id_u = operators[(st.group - 1 + z - 1) % 3];
+                    const bool bySzef = rng.chance(0.7);
+                    const int beginMin = rng.range(5, 30);
+                    const int endMin = rng.range(0, 15);
+                    const bool comment = rng.chance(0.1);
+                    const int commentMin = rng.range(60, st.bazaH * 60 - 60);
+                    const int commentNo = rng.range(0, int(std::size(kComments)) - 1);
+                    const int approvedAfter = rng.range(1, std::max(1, std::min(6, age - 1)));
+                    const int approvedHour = rng.range(8, 14);
+                    const int approvedMinute = rng.range(0, 59);
+
+                    const QDateTime shiftStart = QDateTime(d, QTime(0, 0)).addSecs((6 + (z - 1) * st.bazaH) * 3600);
+                    const QDateTime shiftEnd = shiftStart.addSecs(st.bazaH * 3600);
+                    if (shiftStart > now)
+                        continue;  // not started yet
+                    if (shiftEnd > now) {
+                        // Still running: the card is being filled in.
+                        c.status = 0;
+                        c.ok = 0;
+                    }
+                    if (c.ok != 0)
+                        c.id_u_ok = bySzef ? szef : audytor;
+
+                    const QVariant values[] = {stationId, c.status, d.year(), d.month(), d.day(), z, c.id_u, c.ok,
+                                               c.id_u_ok, c.sums[1], c.sums[2], c.sums[3], c.sums[4], c.sums[5],
+                                               c.sums[6], c.la, c.lpz, c.iw, c.cc, c.tpracy, c.braki, c.krotnosc};
+                    int col = 0;
+                    for (const QVariant &v : values)
+                        Seeder::bind(cq, cardCols[col++], v);
+                    for (int n = 1; n <= 20; ++n)
+                        Seeder::bind(cq, cardCols[col++], c.t[size_t(n)]);
+                    for (const auto *arr : {&c.kb, &c.kbn, &c.so, &c.lka, &c.lkb})
+                        for (int n = 1; n <= 10; ++n)
+                            Seeder::bind(cq, cardCols[col++], (*arr)[size_t(n)]);
+                    const int cardId = Seeder::exec(cq).toInt();
+                    ++s.cards;
+
+                    // Events: added at the start of the shift, finished at its end,
+                    // sometimes a comment, and the status change days later.
+                    event(std::min(shiftStart.addSecs(beginMin * 60), now), 0, cardId, stationId, c.id_u,
+                          QStringLiteral("Dodano nową kartę  stan: \"Realizowana\""));
+                    if (c.status == 1)
+                        event(shiftEnd.addSecs(-endMin * 60), 1, cardId, stationId, c.id_u,
+                              QStringLiteral("Edycja karty  stan: \"Gotowa\""));
+                    const QDateTime commentAt = shiftStart.addSecs(commentMin * 60);
+                    if (comment && commentAt < now)
+                        event(commentAt, 4, cardId, stationId, c.id_u, QString::fromUtf8(kComments[commentNo]));
+                    if (c.ok != 0)
+                        event(QDateTime(d.addDays(approvedAfter), QTime(approvedHour, approvedMinute)), 3, cardId,
+                              stationId, c.id_u_ok,
+                              QStringLiteral("Zmiana statusu  z \"") + TKK::GetStatusName(0, false)
+                                  + QStringLiteral("\" na \"") + TKK::GetStatusName(c.ok, false) + QLatin1Char('"'));
+                }
+            }
+        }
+        s.tr.Commit();
+    } catch (const EFibError &e) {
+        s.tr.Rollback();
+        CliErr(QStringLiteral("Nie udało się wypełnić bazy danych: %1\n").arg(e.Message));
+        return 1;
+    }
+
+    const QJsonObject out{{"database", name},
+                          {"seed", seed},
+                          {"stanowiska", int(stations().size())},
+                          {"karty", s.cards},
+                          {"zdarzenia", s.events},
+                          {"konta", accountsOut}};
+    CliOut(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
+    return 0;
+}
+
+CliCommand reg("seed-demo",
+               "seed-demo --database NAZWA [--seed N] [--user U] [--password P]   zakład przykładowy: stanowiska, "
+               "karty z trzech miesięcy i konta (hasła są wypisywane tylko raz)",
+               seedDemo);
+
+}  // namespace

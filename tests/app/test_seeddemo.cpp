@@ -1,0 +1,176 @@
+#include "cards/tkp.h"
+#include "services/config/xdorskplus.h"
+#include "services/db/fibdb.h"
+#include "support/testdb.h"
+#include "users/zephusr.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QByteArray out, err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    CliRun r;
+    QProcess p;
+    p.start(qEnvironmentVariable("ORBANTA_CLI"), args);
+    if (!p.waitForFinished(300000))
+        return r;
+    r.code = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+std::unique_ptr<TFibDatabase> open(const QString &name)
+{
+    auto db = std::make_unique<TFibDatabase>(QStringLiteral("demo"));
+    db->DBName = name;
+    db->DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
+    db->Open();
+    return db;
+}
+
+QStringList rows(TFibDatabase &db, const QString &sql, const QVariantList &params = {})
+{
+    TFibTransaction tr(&db);
+    TFibQuery q(&db, &tr);
+    q.SQL = {sql};
+    for (int i = 0; i < params.size(); ++i)
+        q.SetParam(q.ParamNames().value(i), params[i]);
+    q.ExecQuery();
+    QStringList r;
+    for (; !q.Eof(); q.Next()) {
+        QStringList cols;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            cols << q.Fields(i).toString();
+        r << cols.join(QLatin1Char('|'));
+    }
+    tr.Rollback();
+    return r;
+}
+
+}  // namespace
+
+TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString a = testdb::TempDir() + QStringLiteral("/demo-a.fdb");
+    const QString b = testdb::TempDir() + QStringLiteral("/demo-b.fdb");
+    const CliRun ra = cli({"seed-demo", "--database", a, "--seed", "5"});
+    ASSERT_EQ(ra.code, 0) << ra.err.toStdString();
+    const CliRun rb = cli({"seed-demo", "--database", b, "--seed", "5"});
+    ASSERT_EQ(rb.code, 0) << rb.err.toStdString();
+
+    // A filled database is never seeded again.
+    const CliRun again = cli({"seed-demo", "--database", a});
+    EXPECT_EQ(again.code, 3);
+    EXPECT_TRUE(again.out.isEmpty());
+
+    const QJsonObject out = QJsonDocument::fromJson(ra.out).object();
+    const QJsonArray accounts = out.value("konta").toArray();
+    std::set<QString> profiles;
+    for (const auto &v : accounts)
+        profiles.insert(v.toObject().value("profil").toString());
+    EXPECT_EQ(profiles, (std::set<QString>{"Administrator", "Szef", "Operator", "Analityk", "Audytor"}));
+    // The passwords are random, not a function of the seed.
+    EXPECT_NE(accounts.first().toObject().value("haslo"),
+              QJsonDocument::fromJson(rb.out).object().value("konta").toArray().first().toObject().value("haslo"));
+
+    auto db = open(a);
+    // Same seed, same plant (the accounts aside; the last day's cards follow the clock).
+    const QString plant = "select id_sr, rok, mc, dz, zr, status, ok, id_u, id_u_ok, tpracy, iw, braki, t1, t5, kbn1, "
+                          "so1, lka1 from karty where rok * 10000 + mc * 100 + dz < :d order by id";
+    const QString history = "select e.czas, e.typ, e.id_kk, e.id_user, e.ev from kev e join karty k on k.id = "
+                            "e.id_kk where k.rok * 10000 + k.mc * 100 + k.dz < :d order by e.id";
+    {
+        auto other = open(b);
+        const int before = QDate::currentDate().addDays(-1).toString("yyyyMMdd").toInt();
+        const QStringList cards = rows(*db, plant, {before});
+        EXPECT_GT(cards.size(), 1000);
+        EXPECT_EQ(cards, rows(*other, plant, {before}));
+        EXPECT_EQ(rows(*db, history, {before}), rows(*other, history, {before}));
+    }
+
+    // Twelve workstations in three groups, configurations that load, every
+    // stop class, all three working-time methods, defects split and not.
+    EXPECT_EQ(rows(*db, "select count(*), count(distinct id_g) from stanowiska where id > 0"), QStringList{"12|3"});
+    std::set<int> classes, methods, shifts, defectModes;
+    bool split = false, notSplit = false, assessed = false, checked = false;
+    TFibTransaction tr(db.get());
+    TFibQuery q(db.get(), &tr);
+    q.SQL = {"select s.karta, s.zmian, d.typ from stanowiska s join zeph_dict d on d.id = s.id_g"};
+    q.ExecQuery();
+    for (; !q.Eof(); q.Next()) {
+        TKP k;
+        ASSERT_NO_THROW(k.FromBytes(q.Fields(0).toByteArray()));
+        EXPECT_EQ(k.IleZmian, q.Fields(1).toInt());
+        EXPECT_EQ(q.Fields(2).toInt(), 1);
+        for (int i = 1; i <= 20; ++i)
+            if (!k.KSTOP.ppostoju[i].nazwa.isEmpty())
+                classes.insert(k.KSTOP.ppostoju[i].klasa);
+        methods.insert(k.KSTOP.mode);
+        shifts.insert(k.IleZmian);
+        defectModes.insert(k.KBR.mode);
+        split |= k.KBR.mode == 0 && k.KBR.bnpn;
+        notSplit |= k.KBR.mode == 0 && !k.KBR.bnpn;
+        assessed |= !k.KSO.not_use;
+        checked |= !k.TPM.not_use;
+    }
+    tr.Rollback();
+    EXPECT_EQ(classes, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(methods, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(shifts, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(defectModes, (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(split && notSplit && assessed && checked);
+
+    // Three months of cards up to today, each with its creation event; every
+    // card's stops and work fit its shift.
+    const QDate today = QDate::currentDate();
+    const QStringList span = rows(*db, "select min(rok * 10000 + mc * 100 + dz), max(rok * 10000 + mc * 100 + dz), "
+                                       "count(*) from karty");
+    ASSERT_EQ(span.size(), 1);
+    const QStringList f = span.first().split('|');
+    const auto ymd = [](const QDate &d) { return d.toString("yyyyMMdd").toInt(); };
+    EXPECT_GE(f[0].toInt(), ymd(today.addMonths(-3)));
+    EXPECT_LE(f[0].toInt(), ymd(today.addMonths(-3).addDays(3)));
+    EXPECT_GE(f[1].toInt(), ymd(today.addDays(-2)));
+    EXPECT_LE(f[1].toInt(), ymd(today));
+    EXPECT_GT(f[2].toInt(), 1000);
+    EXPECT_EQ(rows(*db, "select count(*) from karty k where not exists (select 1 from kev e where e.id_kk = k.id and "
+                        "e.typ = 0)"),
+              QStringList{"0"});
+    EXPECT_EQ(rows(*db, "select count(*) from karty k join stanowiska s on s.id = k.id_sr where k.tpp + k.tpnp + "
+                        "k.tpz + k.tu + k.tawaria + k.tmp + k.tpracy > 60 * (case s.zmian when 2 then 12 else 10 end) "
+                        "or k.tpracy < 0"),
+              QStringList{"0"});
+    EXPECT_EQ(rows(*db, "select count(*) from karty where ok <> 0 and (status = 0 or id_u_ok = 0)"), QStringList{"0"});
+    EXPECT_EQ(rows(*db, "select count(*) from kev where czas > current_timestamp"), QStringList{"0"});
+    db.reset();
+
+    // A printed password logs in, with the account's profile.
+    auto udb = open(a);
+    TFibTransaction utr(udb.get());
+    TFibQuery uq(udb.get(), &utr);
+    TXDorskPlus X;
+    X.CFG.DB.TOOLIBQ = &uq;
+    TZeph_Usr usr(X);
+    usr.uset.p_names[3] = "Operator";
+    const QJsonObject op = accounts.at(2).toObject();
+    EXPECT_TRUE(usr.logowanie_s(op.value("haslo").toString().toUpper()));
+    EXPECT_EQ(usr.CU.id, op.value("id").toInt());
+    EXPECT_EQ(X.CFG.CS.profil_c_name, QStringLiteral("Operator"));
+    EXPECT_TRUE(usr.TUNR(2));
+    EXPECT_FALSE(usr.TUNR(4));
+}
