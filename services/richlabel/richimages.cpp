@@ -4,21 +4,29 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 // The standard pictures are drawn, not loaded, so they exist everywhere
 // (also without a display) and scale cleanly.
 namespace {
+int g_size = 16;  // size being drawn (the pictures are designed on a 16 grid)
+
 QImage canvas()
 {
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QImage img(g_size, g_size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
 
+// A painter on img with the 16-unit design grid scaled to the image.
+struct GridPainter : QPainter {
+    explicit GridPainter(QImage *img) : QPainter(img) { scale(img->width() / 16.0, img->height() / 16.0); }
+};
+
 void circleWithText(QImage &img, const QColor &fill, const QString &t)
 {
-    QPainter p(&img);
+    GridPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(fill.darker(140), 1));
     p.setBrush(fill);
@@ -30,12 +38,11 @@ void circleWithText(QImage &img, const QColor &fill, const QString &t)
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, t);
 }
-}  // namespace
 
-const QList<QImage> &RichStandardImages()
+QList<QImage> drawStandard(int size)
 {
-    static const QList<QImage> images = [] {
-        QList<QImage> l;
+    g_size = size;
+    QList<QImage> l;
         {  // 0 info
             QImage i = canvas();
             circleWithText(i, QColor(0x1E, 0x6F, 0xD9), QStringLiteral("i"));
@@ -43,7 +50,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 1 warning
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(0xA0, 0x70, 0x00), 1));
             p.setBrush(QColor(0xFF, 0xC8, 0x20));
@@ -65,7 +72,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 4 tick
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(0x00, 0x90, 0x00), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPolyline(QPolygonF({QPointF(2, 8), QPointF(6, 12), QPointF(14, 3)}));
@@ -73,7 +80,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 5 cross
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(0xD0, 0x00, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(3, 3), QPointF(13, 13));
@@ -82,7 +89,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 6 arrow
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0x20, 0x60, 0xC0));
@@ -92,7 +99,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 7 star
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             QPolygonF star;
             for (int k = 0; k < 10; ++k) {
@@ -107,7 +114,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 8 clock
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
             p.setBrush(Qt::white);
@@ -118,7 +125,7 @@ const QList<QImage> &RichStandardImages()
         }
         {  // 9 document
             QImage i = canvas();
-            QPainter p(&i);
+            GridPainter p(&i);
             p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(2.5, 0.5, 11, 15));
@@ -127,7 +134,19 @@ const QList<QImage> &RichStandardImages()
                 p.drawLine(QPointF(5, y + 0.5), QPointF(11, y + 0.5));
             l << i;
         }
-        return l;
-    }();
+    g_size = 16;
+    return l;
+}
+}  // namespace
+
+const QList<QImage> &RichStandardImages()
+{
+    static const QList<QImage> images = drawStandard(16);
     return images;
+}
+
+QImage RichStandardImage(int index, int size)
+{
+    const QList<QImage> l = drawStandard(std::max(8, size));
+    return index >= 0 && index < l.size() ? l.at(index) : QImage();
 }

@@ -123,3 +123,5 @@ private:
 // 0 info, 1 warning, 2 stop, 3 question, 4 tick, 5 cross, 6 arrow, 7 star,
 // 8 clock, 9 document).
 const QList<QImage> &RichStandardImages();
+// One standard picture drawn at size × size pixels.
+QImage RichStandardImage(int index, int size);

@@ -1,8 +1,9 @@
 #pragma once
-// The dialog facade shown on screen.
+// The dialog facade shown on screen: the program's own dialogs of services/ui/forms.
 #include "services/dialogs/zephdialog.h"
 
 class QWidget;
+class QMenu;
 
 class TQtDialog : public TZeph_Dialog {
 public:
@@ -53,6 +54,12 @@ public:
     TZephDictResult DictWindow(const TZephDictRequest &r) override;
     void SQLEditor(TFibDatabase *db) override;
 
+    // The pop-up menu TapPopUp shows (entries carry their index as data).
+    static QMenu *BuildTapMenu(const QStringList &texts, QWidget *parent);
+    // Database of the pickers when the caller passes none.
+    TFibDatabase *DefaultDatabase = nullptr;
+
 private:
+    TFibDatabase *db(TFibDatabase *given) const;
     QWidget *m_parent;
 };

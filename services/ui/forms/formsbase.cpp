@@ -1,0 +1,75 @@
+#include "services/ui/forms/formsbase.h"
+
+#include "services/richlabel/richtext.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+namespace zephforms {
+
+QPushButton *Button(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setMinimumWidth(90);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QHBoxLayout *ButtonRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+void Center(QWidget *w)
+{
+    QRect area;
+    if (w->parentWidget() && w->parentWidget()->isVisible())
+        area = w->parentWidget()->window()->frameGeometry();
+    else if (QScreen *s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+QWidget *Picture(int index, int size, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Image1"));
+    l->setPixmap(QPixmap::fromImage(RichStandardImage(index, size)));
+    l->setFixedSize(size, size);
+    return l;
+}
+
+QFont MemoFont(int pointSize)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(f).fixedPitch())
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSize(pointSize);
+    return f;
+}
+
+}  // namespace zephforms
+
+TZephForm::TZephForm(QWidget *parent, const QString &caption) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+int TZephForm::exec()
+{
+    zephforms::Center(this);
+    return QDialog::exec();
+}

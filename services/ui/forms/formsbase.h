@@ -1,0 +1,35 @@
+#pragma once
+// Shared pieces of the program's standard dialogs (the forms module).
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+
+namespace zephforms {
+
+// A push button with its caption and object name.
+QPushButton *Button(const QString &text, const QString &name, QWidget *parent);
+// A row of buttons aligned to the right.
+QHBoxLayout *ButtonRow(const QList<QPushButton *> &buttons);
+// Places a window in the middle of the screen (or of its parent).
+void Center(QWidget *w);
+// Standard picture of the image list, as a label of size × size.
+QWidget *Picture(int index, int size, QWidget *parent);
+// A fixed-pitch font for memos and editors.
+QFont MemoFont(int pointSize = 10);
+
+}  // namespace zephforms
+
+// Base of the standard dialogs: caption, Escape cancels (QDialog), Enter
+// presses the default button.
+class TZephForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZephForm(QWidget *parent = nullptr, const QString &caption = QString());
+    // Runs the dialog centred on the screen.
+    int exec() override;
+};
