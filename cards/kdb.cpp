@@ -1,8 +1,11 @@
 #include "cards/kdb.h"
 
 #include "services/config/xdorskplus.h"
+#include "services/db/dbcreate.h"
 #include "services/db/myfibdatabase.h"
 #include "services/utils/veltrax.h"
+
+#include <QFileInfo>
 
 namespace {
 TK_DB *g_kdb = nullptr;
@@ -69,6 +72,19 @@ void TK_DB::DataModuleCreate()
     CFG.Start(&X.DBTools, X.D);
     if (CFG.A.SerwerIni)
         Usr.ReadPasswordSettings(*CFG.A.SerwerIni);
+}
+
+bool TK_DB::EnsureLocalDatabase(QString *error)
+{
+    const QString name = X.DBTools.NetworkDatabaseName(MainDatabaseFileName());
+    if (!IsLocalDatabaseName(name) || QFileInfo::exists(name))
+        return true;
+    const QString user = X.DBTools.dbc_login.section(QLatin1Char('='), 1);
+    const QString password = X.DBTools.dbc_password.section(QLatin1Char('='), 1);
+    const TDbCreateResult r = CreateFirebirdDatabase(name, user, password, OrbantaSchemaScript());
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
 void TK_DB::RegisterUserModule()

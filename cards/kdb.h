@@ -36,6 +36,11 @@ public:
     // the framework's start (folders, settings files, server path).
     void DataModuleCreate();
 
+    // With no server configured the database is a local file; when it does
+    // not exist yet it is made here with the program's structure. True when
+    // there is nothing to do or the file was made; `error` says why not.
+    bool EnsureLocalDatabase(QString *error);
+
     // At least one card refers to the workstation.
     bool TestUEK(int ids);
 
