@@ -7,7 +7,7 @@
 #include "services/utils/veltrax.h"
 
 #include <QList>
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +19,7 @@ struct TDS_Export_set;
 class TFRXCC;
 
 // An image list a column draws its integer values from (not owned).
-using TImageList = QList<QPixmap>;
+using TImageList = QList<QImage>;
 
 enum TVfMode : quint8 { vfmData = 0, vfmCALC = 1 };
 enum TVfTyp : quint8 {
