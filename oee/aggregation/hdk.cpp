@@ -271,8 +271,14 @@ void THD_K::GetSOAvg()
     SO_Pozycji = m_kk.GetSOLength();
     for (int i = 1; i <= SO_Pozycji; ++i)
         SO[i].nazwa = m_kk.K.KSO.names[i];
-    for (int i = 1; i <= SO_Pozycji; ++i) {
+    // One fresh snapshot for all items: starting a transaction costs a
+    // synchronous write, and the items then agree with each other.
+    if (SO_Pozycji > 0)
         restartRead();
+    for (int i = 1; i <= SO_Pozycji; ++i) {
+        RIBQ.Close();
+        RIBQ.SQL.clear();
+        RIBQ.ClearParams();
         QStringList sql{QStringLiteral("select sum(so%1) as soc, count(*) as cso from karty   where so%1 <>0 and "
                                        "id_sr =:idsr")
                             .arg(i),
