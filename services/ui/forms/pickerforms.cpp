@@ -69,10 +69,9 @@ bool moveInGrid(QTableWidget *g, QKeyEvent *k)
     return true;
 }
 
+// After the search text changes the first match is the current row.
 void selectFirstVisible(QTableWidget *g)
 {
-    if (g->currentRow() >= 0 && !g->isRowHidden(g->currentRow()))
-        return;
     g->clearSelection();
     g->setCurrentItem(nullptr);
     for (int i = 0; i < g->rowCount(); ++i)
