@@ -49,10 +49,11 @@ public:
     QLineEdit *Phrase() const { return m_phrase; }
     QComboBox *MatchBox() const { return m_match; }
     QCheckBox *IgnoreCase() const { return m_case; }
+    // Closing stores the inputs.
+    void done(int r) override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void done(int r) override;
 
 private:
     void setState(int s);
