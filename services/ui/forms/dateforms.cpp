@@ -224,7 +224,7 @@ TZephYearDialog::TZephYearDialog(int year, bool months, QWidget *parent) : TZeph
     }
     lay->addLayout(grid);
     lay->addLayout(zephforms::ButtonRow(okCancel(this)));
-    setMinimumWidth(280);
+    lay->addStrut(280);  // a minimum width that leaves the layout its own minimum
 }
 
 QDateTime TZephYearDialog::start() const

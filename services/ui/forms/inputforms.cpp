@@ -161,7 +161,7 @@ TZephTouchKeypad::TZephTouchKeypad(const QString &caption, bool masked, QWidget 
     space->setObjectName(QStringLiteral("KeySpace"));
     for (QPushButton *b : {back, clear, space}) {
         b->setFont(kf);
-        b->setFixedHeight(44);
+        b->setFixedSize(b == space ? 100 : 48, 44);
         b->setFocusPolicy(Qt::NoFocus);
     }
     connect(back, &QPushButton::clicked, m_edit, &QLineEdit::backspace);
@@ -272,7 +272,7 @@ TZephNumberDialog::TZephNumberDialog(const QString &title, const QString &label,
     m_note->setStyleSheet(QStringLiteral("color:#c00000"));
     lay->addWidget(m_note);
     lay->addLayout(zephforms::ButtonRow(okCancel(this)));
-    setMinimumWidth(320);
+    lay->addStrut(320);
     m_edit->setFocus();
 }
 

@@ -76,7 +76,7 @@ TZephMessageDialog::TZephMessageDialog(int kind, const QString &text, QWidget *p
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         lay->addLayout(zephforms::ButtonRow({ok}));
     }
-    setMinimumWidth(300);
+    lay->addStrut(300);
 }
 
 TZephInfoBox::TZephInfoBox(const QString &info, const QString &caption, const QColor &color, QWidget *parent)
@@ -103,7 +103,7 @@ TZephInfoBox::TZephInfoBox(const QString &info, const QString &caption, const QC
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     lay->addLayout(zephforms::ButtonRow({ok}));
-    setMinimumWidth(300);
+    lay->addStrut(300);
 }
 
 TZephDBErrorDialog::TZephDBErrorDialog(const QString &title, const QString &baseName, const QString &error,
