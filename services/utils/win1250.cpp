@@ -7,7 +7,6 @@ QByteArray ToWin1250(const QString &s)
 {
     // Encode character by character so that anything Windows-1250 cannot
     // hold becomes a single "?" (the encoder alone would drop or mangle it).
-    QStringEncoder enc("windows-1250", QStringConverter::Flag::Stateless);
     QByteArray out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -20,7 +19,8 @@ QByteArray ToWin1250(const QString &s)
         if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
             len = 2;
         const QStringView piece(s.constData() + i, len);
-        enc.resetState();
+        // A fresh encoder each time: an error flag, once set, would stay set.
+        QStringEncoder enc("windows-1250", QStringConverter::Flag::Stateless);
         QByteArray b = enc.encode(piece);
         if (enc.hasError() || b.size() != 1 || b == "?")
             out.append('?');

@@ -52,4 +52,6 @@ TEST(Win1250, UnrepresentableCharactersBecomeQuestionMarks)
     EXPECT_EQ(ToWin1250(kPolish).size(), kPolish.size());
     EXPECT_EQ(FromWin1250(ToWin1250(kPolish)), kPolish);
     EXPECT_EQ(Win1250Safe(QStringLiteral("a€b\u4e2dc😀d")), QStringLiteral("a€b?c?d"));
+    // Characters after one that cannot be held are still converted.
+    EXPECT_EQ(Win1250Safe(QStringLiteral("ж€ą")), QStringLiteral("?€ą"));
 }

@@ -16,12 +16,12 @@ struct Routines : DbFixture {
     Routines()
     {
         fib.Hide_error = true;
-        a = testdb::Scalar(*db, "insert into zeph_dict (typ, fraza, kod, id_o) values (41, :f, 'K1', 5) returning id",
+        a = testdb::Scalar(*db, "insert into zeph_dict (typ, fraza, kod, id_o) values (9041, :f, 'K1', 5) returning id",
                            {kPolish}).toInt();
-        b = testdb::Scalar(*db, "insert into zeph_dict (typ, fraza, kod, id_o) values (41, 'drugi', 'K2', 0) returning id")
+        b = testdb::Scalar(*db, "insert into zeph_dict (typ, fraza, kod, id_o) values (9041, 'drugi', 'K2', 0) returning id")
                 .toInt();
     }
-    ~Routines() { testdb::Exec(*db, "delete from zeph_dict where typ = 41"); }
+    ~Routines() { testdb::Exec(*db, "delete from zeph_dict where typ = 9041"); }
     QVariant col(const char *column, int id)
     {
         return testdb::Scalar(*db, QStringLiteral("select %1 from zeph_dict where id = :id").arg(QLatin1String(column)),
@@ -49,11 +49,11 @@ TEST(StatementRoutines, ReadsGiveValuesAndFailureValues)
     EXPECT_EQ(r.fib.FindID(q, "x", "zeph_dict", "no_column"), -1);
     EXPECT_TRUE(r.fib.IsTxtInTable(q, "zeph_dict", kPolish, "fraza"));
     EXPECT_FALSE(r.fib.IsTxtInTable(q, "zeph_dict", "brak", "fraza"));
-    EXPECT_TRUE(r.fib.IsIdAndIdInTable(q, 41, 5, "zeph_dict", "typ", "id_o"));
-    EXPECT_FALSE(r.fib.IsIdAndIdInTable(q, 41, 6, "zeph_dict", "typ", "id_o"));
-    EXPECT_TRUE(r.fib.IsIntInTable(q, 41, "zeph_dict", "typ"));  // two rows hold 41
-    EXPECT_FALSE(r.fib.IsIntInTable(q, 42, "zeph_dict", "typ"));
-    EXPECT_FALSE(r.fib.IsIntInTable(q, 41, "no_table", "typ"));
+    EXPECT_TRUE(r.fib.IsIdAndIdInTable(q, 9041, 5, "zeph_dict", "typ", "id_o"));
+    EXPECT_FALSE(r.fib.IsIdAndIdInTable(q, 9041, 6, "zeph_dict", "typ", "id_o"));
+    EXPECT_TRUE(r.fib.IsIntInTable(q, 9041, "zeph_dict", "typ"));  // two rows hold it
+    EXPECT_FALSE(r.fib.IsIntInTable(q, 9042, "zeph_dict", "typ"));
+    EXPECT_FALSE(r.fib.IsIntInTable(q, 9041, "no_table", "typ"));
     EXPECT_TRUE(r.fib.IsIDinTable(q, r.b, "zeph_dict"));
     EXPECT_FALSE(r.fib.IsIDinTable(q, 999999, "zeph_dict"));
     EXPECT_EQ(r.fib.GetStrOnID(q, r.b, "kod", "zeph_dict"), "K2");
@@ -83,11 +83,11 @@ TEST(StatementRoutines, WritesCommitAndReportFailure)
     EXPECT_EQ(r.col("uwagi", r.a).toString(), "przez id_o");
     EXPECT_TRUE(r.fib.UpdateFloat(q, r.a, 3.0f, "zeph_dict", "id_o"));
     EXPECT_EQ(r.col("id_o", r.a).toInt(), 3);
-    EXPECT_TRUE(r.fib.InsertStringAndInteger(q, 41, "wstawiony", "zeph_dict", "fraza", "typ"));
+    EXPECT_TRUE(r.fib.InsertStringAndInteger(q, 9041, "wstawiony", "zeph_dict", "fraza", "typ"));
     EXPECT_TRUE(r.fib.IsTxtInTable(q, "zeph_dict", "wstawiony", "fraza"));
-    EXPECT_TRUE(r.fib.InsertIntegerAndInteger(q, 41, 99, "zeph_dict", "typ", "id_o"));
-    EXPECT_TRUE(r.fib.DeleteRecordsIdId(q, 41, 99, "zeph_dict", "typ", "id_o"));
-    EXPECT_FALSE(r.fib.IsIdAndIdInTable(q, 41, 99, "zeph_dict", "typ", "id_o"));
+    EXPECT_TRUE(r.fib.InsertIntegerAndInteger(q, 9041, 99, "zeph_dict", "typ", "id_o"));
+    EXPECT_TRUE(r.fib.DeleteRecordsIdId(q, 9041, 99, "zeph_dict", "typ", "id_o"));
+    EXPECT_FALSE(r.fib.IsIdAndIdInTable(q, 9041, 99, "zeph_dict", "typ", "id_o"));
     EXPECT_TRUE(r.fib.DeleteRecordsEx(q, 3, "zeph_dict", "id_o"));
     EXPECT_FALSE(r.fib.IsIDinTable(q, r.a, "zeph_dict"));
     EXPECT_TRUE(r.fib.DeleteRecords(q, r.b, "zeph_dict"));
@@ -142,7 +142,7 @@ TEST(StatementRoutines, GeneratorsBlobsAndCommands)
 
     r.fib.CommandSQL_ID(q, "update zeph_dict set kod = 'C' where id = :x", r.a);
     EXPECT_EQ(r.col("kod", r.a).toString(), "C");
-    r.fib.CommandSQL(q, "update zeph_dict set kod = 'D' where typ = 41");
+    r.fib.CommandSQL(q, "update zeph_dict set kod = 'D' where typ = 9041");
     EXPECT_EQ(r.col("kod", r.b).toString(), "D");
     r.fib.CommandSQL(q, "update no_table set x = 1");  // fails quietly
     EXPECT_FALSE(r.tr->InTransaction());
@@ -161,7 +161,7 @@ TEST(StatementRoutines, SelectFailureIsShownUnlessHiddenAndRemembered)
     EXPECT_FALSE(r.tr->InTransaction());
 
     TFibDataSet ds(r.db.get(), r.tr.get());
-    r.fib.SelectSQL(ds, "select id, fraza from zeph_dict where typ = 41 order by id");
+    r.fib.SelectSQL(ds, "select id, fraza from zeph_dict where typ = 9041 order by id");
     EXPECT_EQ(ds.RecordCount(), 2);
     EXPECT_TRUE(TmyFibDataBase::LocateTable(ds, r.b));
     EXPECT_EQ(ds.FieldByName("FRAZA").toString(), "drugi");
