@@ -203,9 +203,12 @@ void TXDBGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     // A flat check box: a tick, or a filled box mark.
     const TXDBColumn &c = cols[index.column()];
     o.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    QStyledItemDelegate::paint(p, o, index);
+    o.text.clear();
+    QStyle *style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
     const QRect box(o.rect.center().x() - 6, o.rect.center().y() - 6, 12, 12);
     p->save();
+    p->setRenderHint(QPainter::Antialiasing);
     p->setPen(selected ? o.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
     p->setBrush(Qt::NoBrush);
     p->drawRect(box);
