@@ -205,6 +205,25 @@ TEST(DataObject, LookupsAndColumnSets)
     EXPECT_EQ(dse.c_fields, 17);  // at most 21
     EXPECT_EQ(dse.f[16].mode, 1);
 
+    // The find box gets the filterable fields in slot order; without any it is not opened.
+    auto saved = TVeltraDataObject::FindBoxHook;
+    QStringList seen;
+    TVeltraDataObject::FindBoxHook = [&](int ini, TFibDataSet *, const QStringList &caps, const QStringList &fields) {
+        seen << QString::number(ini) << caps << fields;
+    };
+    b.Find(5, nullptr);
+    EXPECT_EQ(seen, (QStringList{"5", "OK", "ok"}));
+    TVeltraDataObject none;
+    none.ResetF();
+    seen.clear();
+    none.Find(5, nullptr);
+    EXPECT_TRUE(seen.isEmpty());
+    p.PESet(2, true, true, true, 20, 0);
+    p.PESet(0, true, true, true, 20, 0);
+    p.Find(6, nullptr);
+    EXPECT_EQ(seen, (QStringList{"6", "K0", "K2", "f0", "f2"}));
+    TVeltraDataObject::FindBoxHook = saved;
+
     TFRXCC empty;
     empty.frx = &vars;
     empty.GenerateVariable();

@@ -1,5 +1,10 @@
 #include "framework/ui/dsexporter.h"
+#include "framework/ui/frameworkservices.h"
 #include "framework/ui/zephwf.h"
+#include "framework/ui/dictionary.h"
+#include "framework/ui/filtry.h"
+#include "framework/veltradataobject.h"
+#include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 #include "services/db/fibdataset.h"
 #include "services/dialogs/zephdialog.h"
@@ -352,4 +357,16 @@ TEST(ExportWindow, FilesAndClipboard)
 
     form.CopyHTML();
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->html().contains("<th>Waga</th>"));
+}
+
+TEST(WindowFramework, FrameworkServicesAreCreatedOnce)
+{
+    CreateFrameworkServices(XDP());
+    TZeph_WF *wf = XDP().WF;
+    ASSERT_NE(wf, nullptr);
+    ASSERT_NE(XDP().DIC, nullptr);
+    ASSERT_NE(XDP().Filtry, nullptr);
+    EXPECT_TRUE(bool(TVeltraDataObject::FindBoxHook));
+    CreateFrameworkServices(XDP());
+    EXPECT_EQ(XDP().WF, wf);
 }
