@@ -38,6 +38,32 @@ static void rollbackQuietly(TFibQuery &q)
         q.Transaction->Rollback();
 }
 
+using Params = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// One writing statement by the protocol: true when committed.
+static bool writeStatement(TFibQuery &q, const QStringList &sql, Params params)
+{
+    try {
+        if (!q.Transaction)
+            throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
+        if (q.Transaction->InTransaction())
+            q.Transaction->Rollback();
+        q.Transaction->StartTransaction();
+        q.Close();
+        q.SQL = sql;
+        q.ClearParams();
+        for (const auto &p : params)
+            q.SetParam(QLatin1String(p.first), p.second);
+        q.ExecQuery();
+        q.Transaction->Commit();
+        return true;
+    } catch (const EFibError &) {
+        if (q.Transaction)
+            q.Transaction->Rollback();
+        return false;
+    }
+}
+
 void TmyFibDataBase::selectFailed(TFibQuery &q, const QString &sql, const EFibError &e)
 {
     rollbackQuietly(q);
@@ -129,15 +155,9 @@ void TmyFibDataBase::GetBlob(TFibQuery &IBQ, int id, const QString &tabela, cons
 void TmyFibDataBase::UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
                                 const QByteArray &s)
 {
-    try {
-        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldblob + QStringLiteral("= :blo"),
-                    QStringLiteral("Where id= :id")});
-        IBQ.SetParam(QStringLiteral("blo"), s);
-        IBQ.SetParam(QStringLiteral("id"), id);
-        write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-    }
+    writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldblob + QStringLiteral("= :blo"),
+                         QStringLiteral("Where id= :id")},
+                   {{"blo", s}, {"id", id}});
 }
 
 void TmyFibDataBase::UpdateBlobRTF(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
@@ -151,92 +171,49 @@ void TmyFibDataBase::UpdateBlobRTF(TFibQuery &IBQ, int id, const QString &tabela
 
 bool TmyFibDataBase::UpdateInt(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr, int x)
 {
-    try {
-        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
-                    QStringLiteral("WHERE id = :id")});
-        IBQ.SetParam(QStringLiteral("ss"), x);
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
+                                QStringLiteral("WHERE id = :id")},
+                          {{"ss", x}, {"id", idd}});
 }
 
 bool TmyFibDataBase::UpdateTime(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr,
                                 const QDateTime &x)
 {
-    try {
-        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
-                    QStringLiteral("WHERE id = :id")});
-        IBQ.SetParam(QStringLiteral("ss"), x);
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldstr + QStringLiteral("= :ss "),
+                                QStringLiteral("WHERE id = :id")},
+                          {{"ss", x}, {"id", idd}});
 }
 
 bool TmyFibDataBase::UpdateFloat(TFibQuery &IBQ, int idd, float x, const QString &tabela, const QString &fieldnum)
 {
-    try {
-        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz"),
-                    QStringLiteral("WHERE id = :id")});
-        IBQ.SetParam(QStringLiteral("prz"), x);
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz"),
+                                QStringLiteral("WHERE id = :id")},
+                          {{"prz", x}, {"id", idd}});
 }
 
 bool TmyFibDataBase::UpdateNumWithData(TFibQuery &IBQ, int idd, int x, const QString &tabela, const QString &fieldnum,
                                        const QString &fielddata)
 {
-    try {
-        begin(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz, ")
-                        + fielddata + QStringLiteral("= :pr"),
-                    QStringLiteral("WHERE id = :id")});
-        IBQ.SetParam(QStringLiteral("prz"), x);
-        IBQ.SetParam(QStringLiteral("pr"), QDate::currentDate());
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldnum + QStringLiteral("= :prz, ")
+                                    + fielddata + QStringLiteral("= :pr"),
+                                QStringLiteral("WHERE id = :id")},
+                          {{"prz", x}, {"pr", QDate::currentDate()}, {"id", idd}});
 }
 
 bool TmyFibDataBase::UpdateString(TFibQuery &ibq, int idd, const QString &txt, const QString &tabela,
                                   const QString &pole)
 {
-    try {
-        begin(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
-                    QStringLiteral("WHERE id = :id")});
-        ibq.SetParam(QStringLiteral("ss"), txt);
-        ibq.SetParam(QStringLiteral("id"), idd);
-        return write(ibq);
-    } catch (const EFibError &) {
-        rollbackQuietly(ibq);
-        return false;
-    }
+    return writeStatement(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
+                                QStringLiteral("WHERE id = :id")},
+                          {{"ss", txt}, {"id", idd}});
 }
 
 bool TmyFibDataBase::UpdateStringOnId(TFibQuery &ibq, int idd, const QString &txt, const QString &tabela,
                                       const QString &pole, const QString &poleid)
 {
-    try {
-        begin(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
-                    QStringLiteral("WHERE ") + poleid + QStringLiteral(" = :id")});
-        ibq.SetParam(QStringLiteral("ss"), txt);
-        ibq.SetParam(QStringLiteral("id"), idd);
-        return write(ibq);
-    } catch (const EFibError &) {
-        rollbackQuietly(ibq);
-        return false;
-    }
+    return writeStatement(ibq, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + pole + QStringLiteral("= :ss "),
+                                QStringLiteral("WHERE ") + poleid + QStringLiteral(" = :id")},
+                          {{"ss", txt}, {"id", idd}});
 }
 
 bool TmyFibDataBase::InverseValue(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr)
@@ -274,42 +251,23 @@ void TmyFibDataBase::CommandSQL_ID(TFibQuery &IBQ, const QString &txt, int idd)
 
 void TmyFibDataBase::CommandSQL(TFibQuery &IBQ, const QString &txt)
 {
-    try {
-        begin(IBQ, {txt});
-        write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-    }
+    writeStatement(IBQ, {txt}, {});
 }
 
 bool TmyFibDataBase::InsertStringAndInteger(TFibQuery &IBQ, int idd, const QString &txt, const QString &tabela,
                                             const QString &fieldstr, const QString &fieldid)
 {
-    try {
-        begin(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldstr + QStringLiteral(", ")
-                    + fieldid + QStringLiteral(") Values ( :str, :num)")});
-        IBQ.SetParam(QStringLiteral("str"), txt);
-        IBQ.SetParam(QStringLiteral("num"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldstr + QStringLiteral(", ")
+                                + fieldid + QStringLiteral(") Values ( :str, :num)")},
+                          {{"str", txt}, {"num", idd}});
 }
 
 bool TmyFibDataBase::InsertIntegerAndInteger(TFibQuery &IBQ, int id1, int id2, const QString &tabela,
                                              const QString &fieldid1, const QString &fieldid2)
 {
-    try {
-        begin(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldid1 + QStringLiteral(", ")
-                    + fieldid2 + QStringLiteral(") Values ( :id1, :id2)")});
-        IBQ.SetParam(QStringLiteral("id1"), id1);
-        IBQ.SetParam(QStringLiteral("id2"), id2);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + fieldid1 + QStringLiteral(", ")
+                                + fieldid2 + QStringLiteral(") Values ( :id1, :id2)")},
+                          {{"id1", id1}, {"id2", id2}});
 }
 
 // Runs a select built by the caller; true when it returns a row.
@@ -472,42 +430,22 @@ int TmyFibDataBase::GetMaxId(TFibQuery &IBQ, const QString &tabela)
 
 bool TmyFibDataBase::DeleteRecords(TFibQuery &IBQ, int idd, const QString &tabela)
 {
-    try {
-        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where id = :id")});
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where id = :id")}, {{"id", idd}});
 }
 
 bool TmyFibDataBase::DeleteRecordsEx(TFibQuery &IBQ, int idd, const QString &tabela, const QString &id_field)
 {
-    try {
-        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field
-                    + QStringLiteral(" = :id")});
-        IBQ.SetParam(QStringLiteral("id"), idd);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field
+                                + QStringLiteral(" = :id")},
+                          {{"id", idd}});
 }
 
 bool TmyFibDataBase::DeleteRecordsIdId(TFibQuery &IBQ, int id1, int id2, const QString &tabela,
                                        const QString &id_field1, const QString &id_field2)
 {
-    try {
-        begin(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field1
-                    + QStringLiteral(" = :id1 and ") + id_field2 + QStringLiteral(" = :id2")});
-        IBQ.SetParam(QStringLiteral("id1"), id1);
-        IBQ.SetParam(QStringLiteral("id2"), id2);
-        return write(IBQ);
-    } catch (const EFibError &) {
-        rollbackQuietly(IBQ);
-        return false;
-    }
+    return writeStatement(IBQ, {QStringLiteral("delete from ") + tabela + QStringLiteral(" where ") + id_field1
+                                + QStringLiteral(" = :id1 and ") + id_field2 + QStringLiteral(" = :id2")},
+                          {{"id1", id1}, {"id2", id2}});
 }
 
 // ---------------------------------------------------------------------------
