@@ -217,10 +217,16 @@ void TMultiEdit::textChanged()
         m_vString = t;
         break;
     case meInteger: {
-        // Digits only reach here; a number too long for an integer is out of range.
+        // Typing lets only digits through; a pasted text that is no number
+        // counts as 0, a number too long for an integer is out of range.
         bool ok = true;
-        const qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
-        const bool tooLong = !ok || v > std::numeric_limits<int>::max();
+        qint64 v = t.isEmpty() ? 0 : t.toLongLong(&ok);
+        bool digits = !t.isEmpty();
+        for (const QChar c : t)
+            digits = digits && c.isDigit();
+        if (!ok && !digits)
+            v = 0;
+        const bool tooLong = (!ok && digits) || v > std::numeric_limits<int>::max();
         m_numError = tooLong || rangeError(double(v));
         setBorder(m_numError ? kRangeError : (m_notnull ? kRequired : kBlack));
         m_vInt = tooLong ? std::numeric_limits<int>::max() : int(v);

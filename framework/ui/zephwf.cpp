@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -543,6 +544,13 @@ void TZeph_WF::WC_VGrid(QTableWidget *grid, const QString &aTitle)
     grid->setPalette(p);
     grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Ctrl+C copies the grid as plain text (tags removed).
+    if (!grid->findChild<QShortcut *>(QStringLiteral("vgridCopy"))) {
+        auto *sc = new QShortcut(QKeySequence::Copy, grid);
+        sc->setObjectName(QStringLiteral("vgridCopy"));
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(sc, &QShortcut::activated, grid, [this, grid] { WC_VGridMenu(grid, 2); });
+    }
 }
 
 void TZeph_WF::WC_VGridMenu(QTableWidget *grid, int command)

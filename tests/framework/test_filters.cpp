@@ -243,6 +243,13 @@ TEST(MultiEdit, IntegerAndFloatInputRules)
     EXPECT_EQ(e.BorderColor(), 0u);
     e.setDbi_notnull(true);
     EXPECT_EQ(e.BorderColor(), 128u);
+    e.MeMax = 0;
+    e.MeMin = 0;
+    e.Edit()->setText("12ab");  // pasted: no number
+    EXPECT_EQ(e.vInt(), 0);
+    EXPECT_EQ(e.text(), "0");
+    e.Edit()->setText("99999999999");
+    EXPECT_TRUE(e.NumberError());
 
     TMultiEdit f;
     f.setMeMode(meFloat);

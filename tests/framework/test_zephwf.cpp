@@ -370,3 +370,20 @@ TEST(WindowFramework, FrameworkServicesAreCreatedOnce)
     CreateFrameworkServices(XDP());
     EXPECT_EQ(XDP().WF, wf);
 }
+
+TEST(WindowFramework, VerticalGridCopiesWithoutTags)
+{
+    WF f("vg");
+    QTableWidget g;
+    f.wf.WC_VGrid(&g, "Karta");
+    EXPECT_EQ(g.rowCount(), 100);
+    g.setItem(0, 0, new QTableWidgetItem("<A href=\"x\" >Nazwa</a>"));
+    g.setItem(0, 1, new QTableWidgetItem("<b><font color=\"clBlue\">TAK</font></b>"));
+    g.setItem(1, 0, new QTableWidgetItem("Opis"));
+    g.setItem(1, 1, new QTableWidgetItem("a &amp; b"));
+    f.wf.WC_VGridMenu(&g, 2);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Nazwa\tTAK\r\nOpis\ta & b\r\n");
+    g.setCurrentCell(1, 0);
+    f.wf.WC_VGridMenu(&g, 3);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a & b");
+}
