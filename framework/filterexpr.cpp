@@ -87,7 +87,7 @@ QString FiltrValueText(const TFiltrCondition &c)
     }
 }
 
-QString FiltrExpression(const TFiltrSpec &s)
+QString FiltrExpression(const TFiltrDef &s)
 {
     QString out = s.negate ? QStringLiteral("Not ( ") : QStringLiteral("(");
     out += condText(s.c1) + QStringLiteral(") ");
@@ -97,7 +97,7 @@ QString FiltrExpression(const TFiltrSpec &s)
     return out;
 }
 
-QString FiltrDescription(const TFiltrSpec &s)
+QString FiltrDescription(const TFiltrDef &s)
 {
     auto part = [](const TFiltrCondition &c) {
         return QStringLiteral(" [ ") + c.caption + QLatin1Char(' ') + FiltrOperators(c.kind).value(c.op)
@@ -109,7 +109,7 @@ QString FiltrDescription(const TFiltrSpec &s)
     return out;
 }
 
-TFibDataSet::TRowPredicate FiltrPredicate(const TFiltrSpec &s)
+TFibDataSet::TRowPredicate FiltrPredicate(const TFiltrDef &s)
 {
     return [s](const TFibDataSet &ds, const QVector<QVariant> &row) {
         bool r = condHolds(s.c1, ds, row);

@@ -23,7 +23,7 @@ struct TFiltrCondition {
     double fvalue = 0;
 };
 
-struct TFiltrSpec {
+struct TFiltrDef {
     bool negate = false;  // first choice "<>"
     TFiltrCondition c1;
     int link = 0;         // 0 "Pomiń", 1 "I ", 2 "I NIE", 3 "Albo ", 4 "Albo NIE"
@@ -36,6 +36,6 @@ QStringList FiltrFirstChoice(); // " =", "<>"
 
 // The value as the condition shows it ("0.##" for floats).
 QString FiltrValueText(const TFiltrCondition &c);
-QString FiltrExpression(const TFiltrSpec &s);
-QString FiltrDescription(const TFiltrSpec &s);
-TFibDataSet::TRowPredicate FiltrPredicate(const TFiltrSpec &s);
+QString FiltrExpression(const TFiltrDef &s);
+QString FiltrDescription(const TFiltrDef &s);
+TFibDataSet::TRowPredicate FiltrPredicate(const TFiltrDef &s);

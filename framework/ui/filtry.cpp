@@ -337,9 +337,9 @@ TFiltrCondition TZeph_Filtry_Filtrbox1::condition(int row) const
     return c;
 }
 
-TFiltrSpec TZeph_Filtry_Filtrbox1::Spec() const
+TFiltrDef TZeph_Filtry_Filtrbox1::Definition() const
 {
-    TFiltrSpec s;
+    TFiltrDef s;
     s.negate = m_first->currentIndex() == 1;
     s.c1 = condition(1);
     s.link = m_link->currentIndex() < 0 ? 0 : m_link->currentIndex();
@@ -351,7 +351,7 @@ void TZeph_Filtry_Filtrbox1::Filtruj()
 {
     if (!m_ds || m_fields.isEmpty())
         return;
-    const TFiltrSpec s = Spec();
+    const TFiltrDef s = Definition();
     const QString expr = FiltrExpression(s);
     filter_label = FiltrDescription(s);
     last_ecmt = expr;

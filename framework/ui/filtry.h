@@ -80,7 +80,7 @@ public:
     void Setup(int ini_id, TFibDataSet *DS, const QList<int> &dicts, const QStringList &kinds,
                const QStringList &captions, const QStringList &fields);
     // The conditions as the inputs stand.
-    TFiltrSpec Spec() const;
+    TFiltrDef Definition() const;
     void Filtruj();
     void UsunFiltr();
 

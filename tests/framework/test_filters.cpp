@@ -66,13 +66,13 @@ QStringList visibleNames(const TFibDataSet &ds)
 TEST(FilterBox, ExpressionDescriptionAndRows)
 {
     struct Case {
-        TFiltrSpec spec;
+        TFiltrDef def;
         QString expr;
         QString descr;
         QStringList rows;
     };
-    auto spec = [](bool neg, TFiltrCondition c1, int link = 0, TFiltrCondition c2 = {}) {
-        TFiltrSpec s;
+    auto def = [](bool neg, TFiltrCondition c1, int link = 0, TFiltrCondition c2 = {}) {
+        TFiltrDef s;
         s.negate = neg;
         s.c1 = c1;
         s.link = link;
@@ -81,29 +81,29 @@ TEST(FilterBox, ExpressionDescriptionAndRows)
     };
     const auto T = TFiltrKind::Text, I = TFiltrKind::Integer, F = TFiltrKind::Float;
     const QList<Case> cases = {
-        {spec(false, cond("NAZWA", T, 2, "ab")), "(upper(NAZWA) LIKE '%AB%') ", " = [ nazwa Zawiera \"ab\" ]", {}},
-        {spec(false, cond("NAZWA", T, 2, "tok")), "(upper(NAZWA) LIKE '%TOK%') ", " = [ nazwa Zawiera \"tok\" ]",
+        {def(false, cond("NAZWA", T, 2, "ab")), "(upper(NAZWA) LIKE '%AB%') ", " = [ nazwa Zawiera \"ab\" ]", {}},
+        {def(false, cond("NAZWA", T, 2, "tok")), "(upper(NAZWA) LIKE '%TOK%') ", " = [ nazwa Zawiera \"tok\" ]",
          {"Tokarka", "tokarka CNC"}},
-        {spec(false, cond("NAZWA", T, 0, "tokarka")), "(upper(NAZWA)= 'TOKARKA') ",
+        {def(false, cond("NAZWA", T, 0, "tokarka")), "(upper(NAZWA)= 'TOKARKA') ",
          " = [ nazwa Równy \"tokarka\" ]", {"Tokarka"}},
-        {spec(true, cond("NAZWA", T, 1, "prasa")), "Not ( upper(NAZWA)<>'PRASA') ",
+        {def(true, cond("NAZWA", T, 1, "prasa")), "Not ( upper(NAZWA)<>'PRASA') ",
          "<> [ nazwa Różny \"prasa\" ]", {"Prasa"}},
-        {spec(false, cond("ILOSC", I, 1, "", 5), 1, cond("WAGA", F, 2, "", 0, 5.0)),
+        {def(false, cond("ILOSC", I, 1, "", 5), 1, cond("WAGA", F, 2, "", 0, 5.0)),
          "(ILOSC> 5) and (WAGA< 5) ", " = [ ilosc > \"5\" ]\nI  [ waga < \"5\" ]", {"frezarka", "tokarka CNC"}},
-        {spec(false, cond("ILOSC", I, 0, "", 0), 3, cond("WAGA", F, 0, "", 0, 1.5)),
+        {def(false, cond("ILOSC", I, 0, "", 0), 3, cond("WAGA", F, 0, "", 0, 1.5)),
          "(ILOSC= 0) or (WAGA= 1.5) ", " = [ ilosc = \"0\" ]\nAlbo  [ waga = \"1.5\" ]",
          {"Tokarka", "Prasa"}},  // 1.504 is not 1.5
-        {spec(false, cond("ILOSC", I, 3, "", 0), 2, cond("NAZWA", T, 2, "ark")),
+        {def(false, cond("ILOSC", I, 3, "", 0), 2, cond("NAZWA", T, 2, "ark")),
          "(ILOSC<> 0) and not (upper(NAZWA) LIKE '%ARK%') ", " = [ ilosc <> \"0\" ]\nI NIE [ nazwa Zawiera \"ark\" ]",
          {""}},
-        {spec(false, cond("NAZWA", T, 0, "x'); drop table t; --")), "(upper(NAZWA)= 'X'); DROP TABLE T; --') ",
+        {def(false, cond("NAZWA", T, 0, "x'); drop table t; --")), "(upper(NAZWA)= 'X'); DROP TABLE T; --') ",
          " = [ nazwa Równy \"x'); drop table t; --\" ]", {}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(FiltrExpression(c.spec), c.expr);
-        EXPECT_EQ(FiltrDescription(c.spec), c.descr);
+        EXPECT_EQ(FiltrExpression(c.def), c.expr);
+        EXPECT_EQ(FiltrDescription(c.def), c.descr);
         auto ds = sampleList();
-        ds->SetFilter(FiltrPredicate(c.spec));
+        ds->SetFilter(FiltrPredicate(c.def));
         ds->SetFiltered(true);
         EXPECT_EQ(visibleNames(*ds), c.rows) << c.expr.toStdString();
         ds->SetFiltered(false);
