@@ -611,8 +611,7 @@ void TDSARRAY::CloseAll()
                 s.DS->Close();
         } catch (...) {
         }
-        if (s.DSR)
-            s.DSR->SetDataSet(nullptr);
+        // The view may be gone already; it lets go of the dataset when that is freed.
         s.DSR = nullptr;
         s.DS.reset();
         s.Q.reset();

@@ -47,6 +47,11 @@ void TXDBGridModel::setDataSet(TFibDataSet *ds)
         endResetModel();
     };
     connect(ds, &QAbstractItemModel::modelReset, this, reset);
+    connect(ds, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_ds = nullptr;
+        endResetModel();
+    });
     connect(ds, &QAbstractItemModel::rowsInserted, this, reset);
     connect(ds, &QAbstractItemModel::rowsRemoved, this, reset);
     connect(ds, &QAbstractItemModel::columnsInserted, this, reset);

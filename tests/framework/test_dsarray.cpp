@@ -1,4 +1,5 @@
 #include "framework/dsarray.h"
+#include "framework/ui/veltragrid.h"
 #include "services/config/zephini.h"
 #include "services/dialogs/zephdialog.h"
 #include "support/testdb.h"
@@ -64,6 +65,22 @@ TEST(DsArray, DelayedNotificationFiresOnceAfterFastMovesInEverySlot)
         EXPECT_EQ(f.A.A[n - 1].IDx, f.ids.last());
         EXPECT_EQ(f.A.A[n - 1].OldID, f.ids[8]);
     }
+}
+
+TEST(DsArray, GridFollowsTheSlotAndOutlivesIt)
+{
+    ArrayFixture f;
+    TVeltraXDBGrid grid;
+    f.A.CreateDS(1, nullptr, &grid, "stanowiska");
+    f.open(1);
+    EXPECT_EQ(grid.model()->rowCount(), 10);
+    grid.setCurrentIndex(grid.model()->index(4, 0));  // the user picks a row
+    EXPECT_EQ(f.A.ID(1), f.ids[4]);
+    f.A.LocateId(1, f.ids[7]);  // the program moves the list
+    EXPECT_EQ(grid.currentIndex().row(), 7);
+    f.A.CloseAll();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_TRUE(f.A.NoRecord(1));
 }
 
 TEST(DsArray, SafeReadsOnUnusedSlotsAndEmptyLists)
