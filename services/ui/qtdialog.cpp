@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -60,9 +59,8 @@ void TQtDialog::DBError(const QString &WN, const QString &aBaseName, const QStri
 
 void TQtDialog::PlainMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok, m_parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    // The text is not markup: escaped, its line feeds stay line breaks.
+    message(m_parent, TZephMessageDialog::Note, text.toHtmlEscaped());
 }
 
 // ---------------------------------------------------------------- input
