@@ -1,11 +1,12 @@
 #pragma once
-// Cells that hold rich-label markup (parameter grids, the vertical grid).
-#include <QStyledItemDelegate>
+// Cells that may hold rich-label markup (parameter grids, the vertical grid):
+// markup is drawn by the rich-label renderer, plain text as usual.
+#include "services/ui/richdelegate.h"
 
-class TRichTextDelegate : public QStyledItemDelegate {
+class TRichTextDelegate : public TRichItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TRichItemDelegate::TRichItemDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // A cell holds markup when its text has a tag or an entity.

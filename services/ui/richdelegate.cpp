@@ -23,7 +23,11 @@ void TRichItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     t.setFont(opt.font);
     t.setImages(RichStandardImages());
     const bool selected = opt.state & QStyle::State_Selected;
-    t.setColor(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    if (selected || !fg.isValid())
+        t.setColor(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    else
+        t.setColor(fg.value<QBrush>().color());
     const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
     const qreal y = r.top() + std::max<qreal>(0, (r.height() - t.size().height()) / 2);
     p->save();
