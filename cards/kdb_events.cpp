@@ -17,12 +17,7 @@ constexpr int kEventTextMax = 2000;
 // Rolls back what is open on the tool query and puts in a new statement.
 void begin(TFibQuery &q, const QStringList &sql)
 {
-    if (q.Transaction->InTransaction())
-        q.Transaction->Rollback();
-    q.Transaction->StartTransaction();
-    q.Close();
-    q.SQL = sql;
-    q.ClearParams();
+    q.Restart(sql);
 }
 
 void failed(TFibQuery &q, const char *what, const EFibError &e)

@@ -205,12 +205,7 @@ bool TDSARRAY::runWrite(TDSARRAYI &s, const QString &sql, const QList<QPair<QStr
 {
     TFibQuery &q = *s.Q;
     try {
-        if (q.Transaction->InTransaction())
-            q.Transaction->Rollback();
-        q.Transaction->StartTransaction();
-        q.Close();
-        q.SQL = QStringList{sql};
-        q.ClearParams();
+        q.Restart({sql});
         for (const auto &p : params)
             q.SetParam(p.first, p.second);
         q.ExecQuery();
@@ -576,12 +571,7 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
             continue;
         // Each statement commits on its own; a failing one is rolled back and the rest go on.
         try {
-            if (q.Transaction->InTransaction())
-                q.Transaction->Rollback();
-            q.Transaction->StartTransaction();
-            q.Close();
-            q.SQL = {cl.ch[i] ? ins : del};
-            q.ClearParams();
+            q.Restart({cl.ch[i] ? ins : del});
             q.SetParam(f_s, ids[i]);
             q.SetParam(f_m, idd);
             q.ExecQuery();

@@ -21,12 +21,7 @@ const char *kEmergencyPasswordKey = "a_pass";
 // Starts a statement on the shared tool query the usual way.
 void begin(TFibQuery &q, const QString &sql)
 {
-    if (q.Transaction->InTransaction())
-        q.Transaction->Rollback();
-    q.Transaction->StartTransaction();
-    q.Close();
-    q.SQL = QStringList{sql};
-    q.ClearParams();
+    q.Restart({sql});
 }
 
 TFibQuery &toolQuery(TXDorskPlus &x)

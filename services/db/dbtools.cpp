@@ -123,12 +123,7 @@ QDateTime TZeph_DBTools::GetServerDateTime()
         return QDateTime();
     TFibQuery &q = *CFG->DB.TOOLIBQ;
     try {
-        if (q.Transaction->InTransaction())
-            q.Transaction->Rollback();
-        q.Transaction->StartTransaction();
-        q.Close();
-        q.SQL = QStringList{QStringLiteral("select * from czas_serwera ")};
-        q.ClearParams();
+        q.Restart({QStringLiteral("select * from czas_serwera ")});
         q.ExecQuery();
         if (q.Eof()) {
             q.Transaction->Rollback();

@@ -327,6 +327,18 @@ void TFibQuery::Close()
     m_record = QSqlRecord();
 }
 
+void TFibQuery::Restart(const QStringList &sql)
+{
+    if (!Transaction)
+        throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
+    if (Transaction->InTransaction())
+        Transaction->Rollback();
+    Transaction->StartTransaction();
+    Close();
+    SQL = sql;
+    ClearParams();
+}
+
 void TFibQuery::ExecQuery()
 {
     Close();

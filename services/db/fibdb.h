@@ -111,6 +111,11 @@ public:
     QStringList ParamNames() const;  // in order of first appearance
     void ClearParams() { m_params.clear(); }
 
+    // The opening steps of every statement routine: roll back what is open on
+    // the transaction, start it, close the query and put in the new text
+    // (parameters cleared). Throws EFibError when the transaction cannot start.
+    void Restart(const QStringList &sql);
+
     // Prepares, binds and executes; a select is positioned on its first row.
     void ExecQuery();  // throws EFibError
     void Close();

@@ -14,13 +14,16 @@
 
 void TmyFibDataBase::begin(TFibQuery &q, const QStringList &sql, bool closeFirst)
 {
+    if (closeFirst) {
+        q.Restart(sql);
+        return;
+    }
+    // Some routines keep the query open while the new text goes in.
     if (!q.Transaction)
         throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
     if (q.Transaction->InTransaction())
         q.Transaction->Rollback();
     q.Transaction->StartTransaction();
-    if (closeFirst)
-        q.Close();
     q.SQL = sql;
     q.ClearParams();
 }
@@ -44,14 +47,7 @@ using Params = std::initializer_list<std::pair<const char *, QVariant>>;
 static bool writeStatement(TFibQuery &q, const QStringList &sql, Params params)
 {
     try {
-        if (!q.Transaction)
-            throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
-        if (q.Transaction->InTransaction())
-            q.Transaction->Rollback();
-        q.Transaction->StartTransaction();
-        q.Close();
-        q.SQL = sql;
-        q.ClearParams();
+        q.Restart(sql);
         for (const auto &p : params)
             q.SetParam(QLatin1String(p.first), p.second);
         q.ExecQuery();
@@ -152,10 +148,10 @@ void TmyFibDataBase::GetBlob(TFibQuery &IBQ, int id, const QString &tabela, cons
     }
 }
 
-void TmyFibDataBase::UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
+bool TmyFibDataBase::UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob,
                                 const QByteArray &s)
 {
-    writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldblob + QStringLiteral("= :blo"),
+    return writeStatement(IBQ, {QStringLiteral("UPDATE ") + tabela + QStringLiteral(" set ") + fieldblob + QStringLiteral("= :blo"),
                          QStringLiteral("Where id= :id")},
                    {{"blo", s}, {"id", id}});
 }
@@ -340,13 +336,8 @@ static QVariant secondColumnOnId(TFibQuery &IBQ, int id, const QString &tabela, 
 {
     *found = false;
     try {
-        if (IBQ.Transaction->InTransaction())
-            IBQ.Transaction->Rollback();
-        IBQ.Transaction->StartTransaction();
-        IBQ.Close();
-        IBQ.SQL = QStringList{QStringLiteral("select id, ") + field + QStringLiteral(" from ") + tabela
-                              + QStringLiteral(" where id = :id ")};
-        IBQ.ClearParams();
+        IBQ.Restart({QStringLiteral("select id, ") + field + QStringLiteral(" from ") + tabela
+                     + QStringLiteral(" where id = :id ")});
         IBQ.SetParam(QStringLiteral("id"), id);
         IBQ.ExecQuery();
         if (IBQ.Eof())

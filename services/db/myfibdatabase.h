@@ -24,7 +24,8 @@ public:
     int AllRecordInTable(TFibQuery &IBQ, const QString &tabela);
     qint64 GetGenerator(TFibQuery &IBQ, const QString &generator, int ic);
     void GetBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob, QByteArray &s);
-    void UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob, const QByteArray &s);
+    // True when the update was committed.
+    bool UpdateBlob(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob, const QByteArray &s);
     void UpdateBlobRTF(TFibQuery &IBQ, int id, const QString &tabela, const QString &fieldblob, const QStringList &aLines);
     bool UpdateInt(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr, int x);
     bool UpdateTime(TFibQuery &IBQ, int idd, const QString &tabela, const QString &fieldstr, const QDateTime &x);
