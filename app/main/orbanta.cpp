@@ -1,11 +1,11 @@
-#include "cards/kdb.h"
+// The desktop program.
+#include "app/ui/formmain.h"
+#include "app/ui/orbanta.h"
 #include "services/config/xdorskplus.h"
 #include "services/ui/qtdialog.h"
 #include "users/ui/keychainstore.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -16,35 +16,21 @@ int main(int argc, char **argv)
     X.SetDialog(std::make_unique<TQtDialog>());
 
     TKeychainPasswordStore rememberedPassword;
-    TK_DB dm(X);
-    SetK_DB(&dm);
-    dm.Usr.SetPasswordStore(&rememberedPassword);
-    dm.DataModuleCreate();
+    TOrbanta program(X);
+    program.Create(&rememberedPassword);
     QApplication::setApplicationDisplayName(X.CFG.A.Title);
 
-    QString error;
-    if (!dm.EnsureLocalDatabase(&error)) {
-        X.D->DBError(QStringLiteral("Brak połączenia z bazą danych"),
-                     X.DBTools.NetworkDatabaseName(TK_DB::MainDatabaseFileName()), error, X.CFG.A.SerwerIniFileName);
-        return 1;
-    }
-
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("Form_main"));
-    w.setWindowTitle(X.CFG.S.AppName);
-    auto *label = new QLabel(QStringLiteral("Łączenie z bazą danych"), &w);
-    label->setObjectName(QStringLiteral("Label6"));
-    label->setAlignment(Qt::AlignCenter);
-    w.setCentralWidget(label);
-    w.resize(640, 360);
-    w.show();
-
-    QTimer::singleShot(0, &w, [&] {
-        if (!X.DBTools.DB_Link(&dm.pFIBDatabase1, TK_DB::MainDatabaseFileName(), QString())) {
-            w.close();
-            return;
-        }
-        label->setText(QStringLiteral("Połączono z bazą danych<br><b>%1</b>").arg(dm.pFIBDatabase1.DBName.toHtmlEscaped()));
-    });
+    // A database that cannot be reached ends the program with 1.
+    int exitCode = 0;
+    X.DBTools.Terminate = [&exitCode] {
+        exitCode = 1;
+        QCoreApplication::exit(exitCode);
+    };
+    TForm_main *form = program.Form.get();
+    QObject::connect(form, &TForm_main::closed, &app, [&exitCode] { QCoreApplication::exit(exitCode); });
+    form->show();
+    // The first activation connects; some window systems never activate a
+    // window that was not clicked, so the sequence is also queued here.
+    QTimer::singleShot(0, form, &TForm_main::FormActivate);
     return app.exec();
 }

@@ -1,0 +1,76 @@
+#include "app/ui/kfactory.h"
+
+#include "cards/tkk.h"
+#include "services/config/xdorskplus.h"
+
+namespace {
+TK_Factory *g_kf = nullptr;
+}
+
+TK_Factory *KF() { return g_kf; }
+void SetKF(TK_Factory *f) { g_kf = f; }
+
+TK_Factory::TK_Factory(TXDorskPlus &x, TKK &kk) : X(x), KK(kk) {}
+
+QString TK_Factory::NotAvailableText(const QString &what)
+{
+    return QStringLiteral("<b>") + what + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
+}
+
+QString TK_Factory::CardEditorNotAvailableText()
+{
+    return QStringLiteral("<b>Edytor wartości karty</b> nie jest jeszcze dostępny w tej wersji programu.<br>"
+                          "Karta nie została zapisana.");
+}
+
+int TK_Factory::EdytorKarty(int mode, int /*id*/)
+{
+    static const char *const names[] = {"Dodawanie stanowiska", "Edycja stanowiska", "Klonowanie stanowiska"};
+    X.D->OK_Note(NotAvailableText(QString::fromUtf8(names[mode >= 0 && mode <= 2 ? mode : 1])));
+    return 0;
+}
+
+int TK_Factory::KartaVEdit(int /*mode*/, int /*id*/)
+{
+    X.D->OK_Note(CardEditorNotAvailableText());
+    return 0;
+}
+
+int TK_Factory::NowaKarta(int ids, int zmian)
+{
+    if (F.NowaKarta)
+        return F.NowaKarta(ids, zmian);
+    X.D->OK_Note(NotAvailableText(QStringLiteral("Nowa karta")));
+    return 0;
+}
+
+bool TK_Factory::KorektaDatowania(int idk, int zmian)
+{
+    if (F.KorektaDatowania)
+        return F.KorektaDatowania(idk, zmian);
+    X.D->OK_Note(NotAvailableText(QStringLiteral("Zmiana datowania karty")));
+    return false;
+}
+
+void TK_Factory::KartaPrint(bool /*preview*/)
+{
+    X.D->OK_Note(NotAvailableText(QStringLiteral("Wydruk wzoru karty")));
+}
+
+void TK_Factory::ShowAnaliza(int /*id*/, const QString & /*name*/)
+{
+    X.D->OK_Note(NotAvailableText(QStringLiteral("Analiza")));
+}
+
+void TK_Factory::GetSetup()
+{
+    nazwa_firmy = F.GetSetup ? F.GetSetup() : QString();
+}
+
+void TK_Factory::Ustawienia()
+{
+    if (F.Ustawienia)
+        F.Ustawienia();
+    else
+        X.D->OK_Note(NotAvailableText(QStringLiteral("Ustawienia programu")));
+}

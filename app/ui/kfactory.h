@@ -1,0 +1,53 @@
+#pragma once
+// The entry-point object: opens the card forms, prints and the analysis
+// modally and reads the program settings. Forms that other modules build are
+// reached through small hooks installed at start-up; a form that is not
+// available yet says so.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TKK;
+class TXDorskPlus;
+
+class TK_Factory {
+public:
+    TK_Factory(TXDorskPlus &x, TKK &kk);
+
+    TXDorskPlus &X;
+    TKK &KK;
+    QWidget *Parent = nullptr;  // owner of the modal forms (the main window)
+
+    // Forms of other modules (an empty hook = not available yet).
+    struct Forms {
+        // The new-card form: its tag (10 accepted); leaves the dating in TKK.DT.
+        std::function<int(int ids, int zmian)> NowaKarta;
+        // The dating-correction form: true when a new dating was stored.
+        std::function<bool(int idk, int zmian)> KorektaDatowania;
+        // The settings form (shown modally).
+        std::function<void()> Ustawienia;
+        // Reads the shared settings; returns the company name.
+        std::function<QString()> GetSetup;
+    } F;
+
+    // The company name of the shared settings (status bar).
+    QString nazwa_firmy;
+
+    int EdytorKarty(int mode, int id);
+    int KartaVEdit(int mode, int id);
+    int NowaKarta(int ids, int zmian);
+    bool KorektaDatowania(int idk, int zmian);
+    void KartaPrint(bool preview);
+    void ShowAnaliza(int id, const QString &name);
+    void GetSetup();
+    void Ustawienia();
+
+    // The note shown by an operation whose window is not part of the program yet.
+    static QString NotAvailableText(const QString &what);
+    static QString CardEditorNotAvailableText();
+};
+
+// The program's entry-point object (set by the start-up).
+TK_Factory *KF();
+void SetKF(TK_Factory *f);

@@ -1,0 +1,67 @@
+#include "app/ui/orbanta.h"
+
+#include "app/ui/formmain.h"
+#include "app/ui/kfactory.h"
+#include "app/ui/mt.h"
+#include "cards/kdb.h"
+#include "cards/tkk.h"
+#include "framework/ui/dictionary.h"
+#include "framework/ui/frameworkservices.h"
+#include "services/config/xdorskplus.h"
+#include "services/ui/kdebugform.h"
+
+TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
+
+TOrbanta::~TOrbanta()
+{
+    Form.reset();
+    if (MT() == Controller.get())
+        SetMT(nullptr);
+    Controller.reset();
+    DebugForm.reset();
+    if (X.KDebug == &Debug)
+        X.KDebug = nullptr;
+    if (K_DB() == DM.get())
+        SetK_DB(nullptr);
+    DM.reset();
+    if (KF() == Factory.get())
+        SetKF(nullptr);
+    Factory.reset();
+}
+
+void TOrbanta::Create(TRememberedPasswordStore *store)
+{
+    // The framework object's services and the entry-point object.
+    CreateFrameworkServices(X);
+    X.KDebug = &Debug;
+    Factory = std::make_unique<TK_Factory>(X, KK());
+    SetKF(Factory.get());
+
+    // The data module: who the program is, its profiles and permissions,
+    // the configuration's start.
+    DM = std::make_unique<TK_DB>(X);
+    SetK_DB(DM.get());
+    DM->Usr.SetPasswordStore(store);
+    DM->DataModuleCreate();
+    if (X.DIC)
+        X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
+    X.D->RegisterDialogForComponents();
+
+    if (X.CFG.A.Use_Debug) {
+        DebugForm = std::make_unique<TZeph_KDEBUG_FORM>(Debug);
+        DebugForm->Setup(X.CFG.S.AppName, X.CFG.config_info);
+        DebugForm->show();
+    }
+
+    // The controller and the main window.
+    Controller = std::make_unique<TMT>(X, *DM, *Factory, KK());
+    SetMT(Controller.get());
+    Form = std::make_unique<TForm_main>(X, *DM, *Controller, *Factory);
+    installForms();
+}
+
+void TOrbanta::installForms()
+{
+    // The forms of the settings, user administration and card dating modules
+    // are installed here as they become part of the program.
+}

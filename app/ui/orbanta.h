@@ -1,0 +1,40 @@
+#pragma once
+// The program as the main routine brings it up: the framework services, the
+// entry-point object, the data module, the controller and the main window,
+// created in this order; the debug window when the program runs with
+// "_debug.ini". The connection sequence runs when the main window is first
+// activated.
+#include "services/config/zephdebug.h"
+
+#include <memory>
+
+class TForm_main;
+class TK_DB;
+class TK_Factory;
+class TMT;
+class TRememberedPasswordStore;
+class TXDorskPlus;
+class TZeph_KDEBUG_FORM;
+
+class TOrbanta {
+public:
+    explicit TOrbanta(TXDorskPlus &x);
+    ~TOrbanta();
+    TOrbanta(const TOrbanta &) = delete;
+    TOrbanta &operator=(const TOrbanta &) = delete;
+
+    TXDorskPlus &X;
+    TXZephDebug Debug;
+    std::unique_ptr<TK_Factory> Factory;
+    std::unique_ptr<TK_DB> DM;
+    std::unique_ptr<TMT> Controller;
+    std::unique_ptr<TForm_main> Form;
+    std::unique_ptr<TZeph_KDEBUG_FORM> DebugForm;
+
+    // Everything up to the main window (not shown yet). `store` keeps the
+    // remembered password of the automatic login (not owned).
+    void Create(TRememberedPasswordStore *store);
+
+private:
+    void installForms();
+};
