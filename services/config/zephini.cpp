@@ -1,10 +1,13 @@
 #include "services/config/zephini.h"
 
+#include "services/db/myfibdatabase.h"
+#include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -86,6 +89,34 @@ void TZephIniFile::SetWin1250(const QByteArray &bytes)
 QByteArray TZephIniFile::ToWin1250Bytes() const
 {
     return ToWin1250(Text());
+}
+
+void TZephIniFile::LoadFromStream(QIODevice &stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    SetWin1250(stream.readAll());
+}
+
+bool TZephIniFile::SaveToStream(QIODevice &stream) const
+{
+    const QByteArray b = ToWin1250Bytes();
+    return stream.write(b) == b.size();
+}
+
+void TZephIniFile::LoadFromBlob(TFibQuery &q, int id, const QString &column, const QString &table)
+{
+    QByteArray b;
+    VS().myFib->GetBlob(q, id, table, column, b);
+    SetWin1250(b);
+}
+
+bool TZephIniFile::SaveToBlob(TFibQuery &q, int id, const QString &column, const QString &table)
+{
+    TmyFibDataBase &fib = *VS().myFib;
+    if (!fib.IsIDinTable(q, id, table))
+        fib.InsertStringAndInteger(q, id, QString(), table, column, QStringLiteral("id"));
+    return fib.UpdateBlob(q, id, table, column, ToWin1250Bytes());
 }
 
 const TZephIniFile::Section *TZephIniFile::findSection(const QString &name) const

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+class TFibQuery;
+
 class TZephIniFile {
 public:
     TZephIniFile() = default;
@@ -23,6 +26,18 @@ public:
     QString Text() const;  // lines joined with CR LF
     void SetWin1250(const QByteArray &bytes);
     QByteArray ToWin1250Bytes() const;
+
+    // The INI text as a stream or a BLOB: Windows-1250, CR LF, no byte-order mark.
+    // LoadFromStream rewinds the stream and replaces the content with its text.
+    void LoadFromStream(QIODevice &stream);
+    bool SaveToStream(QIODevice &stream) const;
+    // Reads the BLOB `column` of row `id` of `table` (GetBlob); a missing row or
+    // a failed read gives an empty INI.
+    void LoadFromBlob(TFibQuery &q, int id, const QString &column, const QString &table);
+    // Stores the content as the BLOB `column` of row `id` of `table`, inserting
+    // the row first when it is missing; false when the update failed (rolled
+    // back, the old BLOB stays). Table and column names are the program's own.
+    bool SaveToBlob(TFibQuery &q, int id, const QString &column, const QString &table);
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     int ReadInteger(const QString &section, const QString &key, int def) const;
