@@ -66,6 +66,7 @@ void TMT::setUpColumns()
     DO_K.FasString(11, QStringLiteral("user_z"), QStringLiteral("kartę zatwierdził"), true, 200, 0, 0);
 
     DO_EV.FasDateTime(0, QStringLiteral("czas"), QStringLiteral("Czas"), true);
+    DO_EV.F[0].Grid1.width = 150;  // the whole "yyyy-mm-dd  hh:mm:ss"
     DO_EV.FasInteger(1, QStringLiteral("typ"), QString(), true, 20);
     DO_EV.F[1].Grid1.column_as_ico = true;
     DO_EV.F[1].Grid1.Img = &ImageList_ev();

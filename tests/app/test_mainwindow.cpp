@@ -1,0 +1,762 @@
+// The program brought up as the main routine does it, on a real database:
+// start-up and the connection sequence, the three lists and their filters,
+// the login strip and rights, the card buttons' passing login, deleting a
+// workstation, the month menu, the debug and database information windows.
+#include "app/ui/formmain.h"
+#include "app/ui/dbinfo.h"
+#include "app/ui/kfactory.h"
+#include "app/ui/mt.h"
+#include "app/ui/orbanta.h"
+#include "cards/kdb.h"
+#include "cards/tkk.h"
+#include "cards/tkp.h"
+#include "framework/ui/dictionary.h"
+#include "framework/ui/multiedit.h"
+#include "services/config/xdorskplus.h"
+#include "services/config/zephini.h"
+#include "services/db/dbcreate.h"
+#include "services/db/fibdataset.h"
+#include "services/ui/kdebugform.h"
+#include "services/ui/richlabel.h"
+#include "support/testdb.h"
+#include "users/passwordstore.h"
+#include "users/zephusr.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The scripted facade, with a look at the program at the moment the
+// password is asked for.
+class Dialog : public TScriptedDialog {
+public:
+    std::function<void()> onPassword;
+    QString GetPassword(const QString &aValue, const QString &aHTMLCaption) override
+    {
+        if (onPassword)
+            onPassword();
+        return TScriptedDialog::GetPassword(aValue, aHTMLCaption);
+    }
+};
+
+QString dir(const QString &sub)
+{
+    const QString d = testdb::TempDir() + QLatin1Char('/') + sub + QLatin1Char('/');
+    QDir().mkpath(d);
+    return d;
+}
+
+// What the suite's database holds.
+struct Plant {
+    int g1 = 0, g2 = 0;                                  // groups "Obróbka", "Montaż"
+    int stA = 0, stB = 0, stPrasa = 0, stPusta = 0, stArch = 0;
+    int c1 = 0, c2 = 0, c3 = 0, c4 = 0;                 // c1, c2 this month; c3 another month; c4 last year
+    int uAdmin = 0, uSzef = 0, uOp = 0, uAnal = 0, uAud = 0;
+    int year = 0, month = 0, otherMonth = 0;
+};
+Plant P;
+
+int insert(TFibDatabase &db, const QString &sql, const QVariantList &params)
+{
+    return testdb::Scalar(db, sql + QStringLiteral(" returning id"), params).toInt();
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("ORBANTA_DATA_DIR", dir(QStringLiteral("app-data")).toUtf8());
+        static bool seeded = false;
+        if (seeded)
+            return;
+        seeded = true;
+        const TDbCreateResult r = CreateFirebirdDatabase(dbName(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
+                                                         OrbantaSchemaScript());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        auto db = std::make_unique<TFibDatabase>(QStringLiteral("seed"));
+        db->DBName = dbName();
+        db->DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
+        db->Open();
+        TFibDatabase &d = *db;
+        P.g1 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Obróbka")});
+        P.g2 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Montaż")});
+        TKP k;
+        k.IleZmian = 3;
+        const QString st = "insert into stanowiska (nazwa, kopis, id_g, zmian, arch, karta) values (:n, :k, :g, :z, :a, :c)";
+        P.stA = insert(d, st, {QStringLiteral("Tokarka A"), QStringLiteral("toczenie wałków"), P.g1, 3, 0, k.ToBytes()});
+        P.stB = insert(d, st, {QStringLiteral("tokarka B"), QString(), P.g1, 2, 0, k.ToBytes()});
+        P.stPrasa = insert(d, st, {QStringLiteral("Prasa"), QString(), P.g2, 1, 0, k.ToBytes()});
+        P.stPusta = insert(d, st, {QStringLiteral("Pusta"), QString(), P.g2, 1, 0, k.ToBytes()});
+        P.stArch = insert(d, st, {QStringLiteral("Stara piła"), QString(), P.g1, 1, 1, k.ToBytes()});
+
+        // Accounts with passwords as an older installation kept them (hashed at the first login).
+        const QString u = "insert into zeph_users (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, u1, u2, "
+                          "u3, u4, u5, u6, u7, u8, u9) values (:n, :i, :f, :w, :p, '', 0, :pr, :u1, :u2, :u3, :u4, :u5, "
+                          ":u6, :u7, :u8, :u9)";
+        const auto rights = [](std::initializer_list<int> on) {
+            QVariantList v;
+            for (int n = 1; n <= 9; ++n)
+                v << (std::find(on.begin(), on.end(), n) != on.end() ? 1 : 0);
+            return v;
+        };
+        const auto account = [&](const char *n, const char *i, const char *pass, int profil, std::initializer_list<int> r) {
+            return insert(d, u, QVariantList{QString::fromUtf8(n), QString::fromUtf8(i), QStringLiteral("Funkcja"),
+                                             QStringLiteral("Dział"), QString::fromUtf8(pass), profil}
+                                    + rights(r));
+        };
+        P.uAdmin = account("Kowalska", "Anna", "admin1", 0, {});
+        P.uSzef = account("Nowak", "Piotr", "szef1", 1, {1, 2, 4, 6, 7, 9});
+        P.uOp = account("Wiśniewski", "Marek", "oper1", 2, {2, 3, 5, 6});
+        P.uAnal = account("Wójcik", "Katarzyna", "anal1", 3, {9});
+        P.uAud = account("Kamińska", "Ewa", "audyt1", 4, {8, 9});
+
+        const QDate today = QDate::currentDate();
+        P.year = today.year();
+        P.month = today.month();
+        P.otherMonth = P.month == 1 ? 2 : 1;
+        const QString card = "insert into karty (id_sr, rok, mc, dz, zr, status, ok, id_u, id_u_ok) "
+                             "values (:s, :r, :m, :d, :z, :st, :ok, :u, :uok)";
+        P.c1 = insert(d, card, {P.stA, P.year, P.month, 1, 1, 0, 0, P.uOp, 0});
+        P.c2 = insert(d, card, {P.stA, P.year, P.month, 2, 2, 1, 1, P.uOp, P.uSzef});
+        P.c3 = insert(d, card, {P.stA, P.year, P.otherMonth, 3, 1, 1, 0, P.uOp, 0});
+        P.c4 = insert(d, card, {P.stA, P.year - 1, 12, 5, 1, 1, 0, P.uOp, 0});
+        const QString ev = "insert into kev (czas, mode, typ, id_kk, id_st, id_user, ev) values (:c, 0, :t, :k, :s, :u, :e)";
+        const QDateTime t(QDate(P.year, P.month, 1), QTime(6, 10));
+        insert(d, ev, {t, 0, P.c1, P.stA, P.uOp, QStringLiteral("Dodano nową kartę")});
+        insert(d, ev, {t.addSecs(3600), 4, P.c1, P.stA, P.uSzef, QStringLiteral("Notatka szefa")});
+        insert(d, ev, {t.addDays(1), 0, P.c2, P.stA, P.uOp, QStringLiteral("Dodano nową kartę")});
+    }
+
+    static QString dbName() { return dir(QStringLiteral("app-db")) + QStringLiteral("ORBANTA_DB.FDB"); }
+    static QString programDir() { return dir(QStringLiteral("app-prog")); }
+
+    void SetUp() override { create(); }
+    void TearDown() override
+    {
+        prog.reset();
+        X.CFG.DB.set_serwer_path.clear();
+    }
+
+    void create()
+    {
+        prog.reset();
+        auto d = std::make_unique<Dialog>();
+        dlg = d.get();
+        X.SetDialog(std::move(d));
+        X.CFG.ProgramDir = programDir();
+        X.CFG.DB.set_serwer_path = dir(QStringLiteral("app-db"));
+        prog = std::make_unique<TOrbanta>(X);
+        prog->Create(&store);
+        X.DBTools.Terminate = [this] { ++terminated; };
+        prog->Factory->F.GetSetup = [this] {
+            ++setupReads;
+            return QStringLiteral("Zakład Testowy");
+        };
+        X.USR->UsersListScreen = [this](const TZephUsersListParams &p) {
+            usersLists << p.wname;
+            return 0;
+        };
+        F = prog->Form.get();
+    }
+
+    // The first activation, answering the start-up login with `password`
+    // (none: the login is cancelled).
+    void start(const QVariant &password = QVariant())
+    {
+        dlg->answers << password;
+        F->FormActivate();
+        dlg->calls.clear();
+    }
+
+    TMT &mt() { return *prog->Controller; }
+    TFibDataSet *ds(int n) { return mt().DSA.DS(n); }
+    // Lets the dataset array's timer settle the lists.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            mt().DSA.Timer1Timer();
+    }
+    QStringList column(int n, const QString &field)
+    {
+        QStringList out;
+        for (int r = 0; r < ds(n)->RecordCount(); ++r)
+            out << ds(n)->FieldValue(r, field).toString();
+        return out;
+    }
+    QList<int> ids(int n)
+    {
+        QList<int> out;
+        for (int r = 0; r < ds(n)->RecordCount(); ++r)
+            out << ds(n)->FieldValue(r, QStringLiteral("ID")).toInt();
+        return out;
+    }
+    // Selects a workstation and lets its cards load.
+    void selectStation(int id)
+    {
+        ASSERT_TRUE(mt().DSA.LocateId(1, id));
+        settle();
+    }
+    QAction *action(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+    std::unique_ptr<TFibDatabase> db() { return connectTo(dbName()); }
+    static std::unique_ptr<TFibDatabase> connectTo(const QString &name)
+    {
+        auto d = std::make_unique<TFibDatabase>(QStringLiteral("check"));
+        d->DBName = name;
+        d->DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
+        d->Open();
+        return d;
+    }
+
+    TXDorskPlus &X = XDP();
+    TMemoryPasswordStore store;
+    std::unique_ptr<TOrbanta> prog;
+    Dialog *dlg = nullptr;
+    TForm_main *F = nullptr;
+    int terminated = 0;
+    int setupReads = 0;
+    QStringList usersLists;
+};
+
+TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
+{
+    // The group filter preset of the settings file (key written as "f_ID").
+    TZephIniFile &ini = *X.CFG.A.AppIniFile;
+    ini.WriteInteger("filtr", "fmode", 1);
+    ini.WriteString("filtr", "f_name", QStringLiteral("Montaż"));
+    ini.WriteInteger("filtr", "f_ID", P.g2);
+
+    EXPECT_FALSE(prog->DM->pFIBDatabase1.Connected());
+    bool connectedAtLogin = false, listsAtLogin = true;
+    QString panelAtLogin, versionAtLogin;
+    int setupAtLogin = -1;
+    dlg->onPassword = [&] {
+        connectedAtLogin = prog->DM->pFIBDatabase1.Connected();
+        panelAtLogin = F->Label6->text();
+        versionAtLogin = F->Label7->text();
+        setupAtLogin = setupReads;
+        listsAtLogin = ds(1) != nullptr;
+    };
+    dlg->answers << QStringLiteral("oper1");
+    F->FormActivate();
+    ini.EraseSection("filtr");
+
+    // Connected, settings read and version texts built before the login; the lists after it.
+    EXPECT_TRUE(connectedAtLogin);
+    EXPECT_EQ(panelAtLogin, QStringLiteral("Połączono z bazą danych"));
+    EXPECT_EQ(versionAtLogin, QStringLiteral("Wersja :PID:4.0 c:0"));
+    EXPECT_EQ(setupAtLogin, 1);
+    EXPECT_FALSE(listsAtLogin);
+    EXPECT_EQ(dlg->count("GetPassword"), 1);
+    EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Wiśniewski"));
+    EXPECT_EQ(F->Label8->text(), QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
+    EXPECT_EQ(F->sbPanel1->text(), QStringLiteral("PID:<b>4.0</b> c:0"));
+    EXPECT_EQ(F->sbPanel2->text(), QStringLiteral("Zakład Testowy"));
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Orbanta"));
+
+    // Year and month of today; the preset group filter applied to the first load.
+    EXPECT_EQ(F->SpinEdit1->value(), P.year);
+    EXPECT_EQ(F->SpinEdit2->value(), P.month);
+    EXPECT_TRUE(F->MultiFiltr1->filtr_on());
+    EXPECT_EQ(F->MultiFiltr1->idd, P.g2);
+    EXPECT_EQ(column(1, "nazwa"), (QStringList{"Prasa", "Pusta"}));
+
+    // The panel hides on the third tick of the window timer.
+    EXPECT_EQ(F->sp_count, 3);
+    F->Timer1Timer();
+    F->Timer1Timer();
+    EXPECT_FALSE(F->Panel_connect->isHidden());
+    F->Timer1Timer();
+    EXPECT_TRUE(F->Panel_connect->isHidden());
+    EXPECT_FALSE(F->sbPanel3->text().trimmed().isEmpty());
+
+    // A second activation reconnects nothing and reloads nothing.
+    int reloads = 0;
+    QObject::connect(ds(1), &TFibDataSet::AfterOpen, [&] { ++reloads; });
+    F->FormActivate();
+    EXPECT_EQ(dlg->count("GetPassword"), 1);
+    EXPECT_EQ(setupReads, 1);
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(MainWindow, UnreachableDatabaseGivesOneReportAndEndsTheProgram)
+{
+    X.CFG.A.path_SerwerDataBase = QStringLiteral("127.0.0.1/1:/nie/ma/");
+    QSignalSpy closed(F, &TForm_main::closed);
+    dlg->answers << QStringLiteral("oper1");
+    F->FormActivate();
+    ASSERT_EQ(dlg->calls.size(), 1) << dlg->calls.join('\n').toStdString();
+    EXPECT_TRUE(dlg->calls.first().startsWith("DBError: Brak połączenia z bazą danych|127.0.0.1/1:/nie/ma/ORBANTA_DB.FDB|"));
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(setupReads, 0);
+    EXPECT_EQ(ds(1), nullptr);
+    EXPECT_FALSE(X.USR->CU.zalogowany);
+}
+
+TEST_F(MainWindow, MissingLocalDatabaseIsMadeAtTheFirstStart)
+{
+    const QString fresh = dir(QStringLiteral("app-fresh"));
+    X.CFG.A.path_SerwerDataBase = fresh;
+    start();
+    EXPECT_TRUE(QFileInfo::exists(fresh + "ORBANTA_DB.FDB"));
+    EXPECT_TRUE(prog->DM->pFIBDatabase1.Connected());
+    EXPECT_EQ(ds(1)->RecordCount(), 0);
+    EXPECT_EQ(terminated, 0);
+}
+
+TEST_F(MainWindow, WorkstationListFollowsArchiveSearchAndGroup)
+{
+    start();
+    const QStringList head{"select S.*,SL.fraza as Grupa from stanowiska S", "left join zeph_dict SL on sl.id = S.id_g ",
+                           "where S.id >0"};
+    const QString arch = "and S.arch = 0", search = "and upper(S.nazwa) containing upper(:fnazwa)",
+                  group = "and S.id_g = :idg  ", order = "order by upper(nazwa)";
+    struct Case {
+        bool archive;
+        QString text;
+        bool group;
+        QStringList lines;
+        QStringList names;
+    } cases[] = {
+        {false, "", false, {arch, order}, {"Prasa", "Pusta", "Tokarka A", "tokarka B"}},
+        {true, "", false, {order}, {"Prasa", "Pusta", "Stara piła", "Tokarka A", "tokarka B"}},
+        {false, "TOKARKA", false, {arch, search, order}, {"Tokarka A", "tokarka B"}},
+        {true, "a", true, {search, group, order}, {"Stara piła", "Tokarka A", "tokarka B"}},
+        {false, "' or ''='", false, {arch, search, order}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        F->CheckBox2->setChecked(c.archive);
+        F->Edit1->setText(c.text);
+        if (c.group)
+            F->MultiFiltr1->ustaw_filtr(1, QStringLiteral("Obróbka"), P.g1);
+        else
+            F->MultiFiltr1->reset_filtr();
+        mt().ST_Get();
+        EXPECT_EQ(ds(1)->SelectSQL, head + c.lines);
+        EXPECT_EQ(column(1, "nazwa"), c.names);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(ds(1)->Param("fnazwa").toString(), c.text);
+        }
+        if (c.group) {
+            EXPECT_EQ(ds(1)->Param("idg").toInt(), P.g1);
+        }
+    }
+    // "X" empties the search box: all workstations again.
+    F->CheckBox2->setChecked(false);
+    F->MultiFiltr1->reset_filtr();
+    F->Edit1->setText("Prasa");
+    F->XiButton15->click();
+    EXPECT_TRUE(F->Edit1->text().isEmpty());
+    EXPECT_EQ(ds(1)->RecordCount(), 4);
+}
+
+TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
+{
+    start();
+    selectStation(P.stA);
+    EXPECT_EQ(F->Label1->text(), QStringLiteral("Tokarka A"));
+    EXPECT_EQ(F->Label2->text(), QStringLiteral("toczenie wałków"));
+    EXPECT_EQ(ids(2), (QList<int>{P.c2, P.c1}));
+
+    const QStringList head{
+        "select K.* , u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z from karty K",
+        "left join zeph_users U1 on u1.id = K.id_u", "left join zeph_users U2 on u2.id = K.id_u_ok",
+        "where id_sr =:idsr"};
+    const QString only = "and K.status=0", rok = "and rok=:rok ", mc = " and mc=:mc",
+                  order = "order by rok desc ,mc desc,dz desc, zr desc";
+    const QList<int> wholeYear = P.otherMonth > P.month ? QList<int>{P.c3, P.c2, P.c1} : QList<int>{P.c2, P.c1, P.c3};
+    struct Case {
+        bool onlyOpen;
+        int month;
+        QStringList lines;
+        QList<int> cards;
+    } cases[] = {
+        {false, P.month, {rok, mc, order}, {P.c2, P.c1}},
+        {true, P.month, {only, rok, mc, order}, {P.c1}},
+        {false, 0, {rok, order}, wholeYear},
+        {true, 0, {only, rok, order}, {P.c1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.month);
+        F->dblock = true;
+        F->CheckBox1->setChecked(c.onlyOpen);
+        F->SpinEdit2->setValue(c.month);
+        F->dblock = false;
+        mt().K_Get();
+        EXPECT_EQ(ds(2)->SelectSQL, head + c.lines);
+        EXPECT_EQ(ids(2), c.cards);
+        EXPECT_EQ(F->SpinEdit2->palette().color(QPalette::Base),
+                  c.month == 0 ? QColor(0xFF, 0xD5, 0xD5) : QColor(Qt::white));
+    }
+    F->CheckBox1->setChecked(false);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c2));
+    EXPECT_EQ(mt().DSA.FBN(2, "user_d"), QStringLiteral("Wiśniewski Marek"));
+    EXPECT_EQ(mt().DSA.FBN(2, "user_z"), QStringLiteral("Nowak Piotr"));
+    EXPECT_EQ(mt().DSA.FBN(2, "cStan"), TKK::GetStanName(1, false));
+    EXPECT_EQ(TMT::CzasText(2, 2024, 3, 5), QStringLiteral(" Zm 2  2024  Marzec  5 (Wtorek)"));
+
+    // Events of card 1.
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
+    settle();
+    const QStringList evHead{"select E.* , u1.nazwisko ||' '||  u1.imie as dodal from KEV E  ",
+                             "left join zeph_users U1 on u1.id = E.id_user", "where e.id_kk =:idkk"};
+    const QString notes = "and e.typ=4", user = "and e.id_user=:idu", evOrder = "order by czas desc";
+    struct EvCase {
+        bool notesOnly;
+        int userId;
+        QStringList lines;
+        QStringList texts;
+    } evCases[] = {
+        {false, 0, {evOrder}, {"Notatka szefa", "Dodano nową kartę"}},
+        {true, 0, {notes, evOrder}, {"Notatka szefa"}},
+        {false, P.uOp, {user, evOrder}, {"Dodano nową kartę"}},
+        {true, P.uOp, {notes, user, evOrder}, {}},
+    };
+    for (const EvCase &c : evCases) {
+        SCOPED_TRACE(c.userId);
+        QSignalBlocker b(F->CheckBox3);
+        F->CheckBox3->setChecked(c.notesOnly);
+        if (c.userId)
+            F->MultiFiltr2->set_filtr(QStringLiteral("Wiśniewski"), c.userId);
+        else
+            F->MultiFiltr2->reset_filtr();
+        mt().EV_Get();
+        EXPECT_EQ(ds(3)->SelectSQL, evHead + c.lines);
+        EXPECT_EQ(column(3, "ev"), c.texts);
+        EXPECT_EQ(F->AdvMemo1->toPlainText(), c.texts.value(0));
+    }
+
+    // The employee filter's pick: the user picker titled "Pracownik ".
+    F->MultiFiltr2->reset_filtr();
+    dlg->answers << QVariant(QVariantList{P.uSzef, "Nowak", "Piotr", "Funkcja Dział"});
+    F->MultiFiltr2->B1()->click();
+    EXPECT_TRUE(dlg->calls.last().startsWith("UserPick: Pracownik "));
+    EXPECT_EQ(F->MultiFiltr2->idd, P.uSzef);
+    EXPECT_EQ(column(3, "ev"), QStringList{"Notatka szefa"});
+
+    // A workstation without cards empties the card and event lists.
+    selectStation(P.stPusta);
+    EXPECT_EQ(ds(2)->RecordCount(), 0);
+    EXPECT_EQ(ds(3)->RecordCount(), 0);
+    EXPECT_TRUE(F->AdvMemo1->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindow, ListsReloadOnceTheRowsSettle)
+{
+    start();
+    settle();
+    int cardReloads = 0;
+    QObject::connect(ds(2), &TFibDataSet::AfterOpen, [&] { ++cardReloads; });
+    for (int r = 0; r < ds(1)->RecordCount(); ++r)
+        ds(1)->MoveTo(r);
+    EXPECT_EQ(F->Label1->text(), QStringLiteral("tokarka B"));  // follows at once
+    EXPECT_EQ(KK().CS.id, P.stB);
+    mt().DSA.Timer1Timer();
+    mt().DSA.Timer1Timer();
+    EXPECT_EQ(cardReloads, 0);
+    mt().DSA.Timer1Timer();
+    EXPECT_EQ(cardReloads, 1);
+    settle();
+    EXPECT_EQ(cardReloads, 1);
+}
+
+TEST_F(MainWindow, CurrentYearAndMonthReloadOnce)
+{
+    start();
+    selectStation(P.stA);
+    int reloads = 0;
+    QObject::connect(ds(2), &TFibDataSet::AfterOpen, [&] { ++reloads; });
+
+    action(F->AdvPopupMenu1, QStringLiteral("bieżący rok"))->trigger();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(F->SpinEdit1->value(), P.year);
+    EXPECT_EQ(F->SpinEdit2->value(), 0);
+    EXPECT_EQ(ds(2)->RecordCount(), 3);
+
+    action(F->AdvPopupMenu1, QStringLiteral("bieżący miesiąc"))->trigger();
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(F->SpinEdit2->value(), P.month);
+    EXPECT_EQ(ds(2)->RecordCount(), 2);
+
+    // The user's own change of the year reloads at once.
+    F->SpinEdit1->setValue(P.year - 1);
+    EXPECT_EQ(reloads, 3);
+    F->SpinEdit2->setValue(0);
+    EXPECT_EQ(ids(2), QList<int>{P.c4});
+}
+
+TEST_F(MainWindow, LoginStripAndRightsFollowTheProfile)
+{
+    start();
+    struct Case {
+        QString password;  // empty: "wyloguj"
+        QString strip;
+        bool panel5, cardMenu, analysis;
+    } cases[] = {
+        {"admin1", "  Kowalska", true, true, true},     {"szef1", "  Nowak", true, true, true},
+        {"oper1", "  Wiśniewski", false, false, false}, {"anal1", "  Wójcik", false, false, true},
+        {"audyt1", "  Kamińska", false, false, true},   {"", "  Nikt nie jest zalogowany", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        if (c.password.isEmpty()) {
+            F->XiButton2->click();
+        } else {
+            dlg->answers << c.password;
+            F->XiButton1->click();
+        }
+        const bool in = !c.password.isEmpty();
+        EXPECT_EQ(X.USR->CU.zalogowany, in);
+        EXPECT_EQ(F->Panel_log->text(), c.strip);
+        EXPECT_EQ(F->Panel_log->toolTip().isEmpty(), !in);
+        EXPECT_EQ(F->XiButton2->isEnabled(), in);
+        EXPECT_EQ(!F->Panel5->isHidden(), c.panel5);
+        EXPECT_EQ(F->XiButton3->isEnabled(), c.panel5);
+        EXPECT_EQ(X.DIC->S.master_edit, c.panel5);
+        EXPECT_EQ(F->XiButton19->isEnabled(), c.cardMenu);
+        EXPECT_EQ(F->XiButton12->isEnabled(), c.analysis);
+    }
+    EXPECT_EQ(dlg->count("OK_Stop"), 0);
+
+    // The emergency password: the note, the user list, and nobody is logged in.
+    dlg->answers << X.CFG.S.a_pass.toLower();
+    F->XiButton1->click();
+    EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Note: ") + TForm_main::EmergencyPasswordText());
+    EXPECT_EQ(usersLists, QStringList{"Lista użytkownikow"});
+    EXPECT_FALSE(X.USR->CU.zalogowany);
+    EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
+    EXPECT_TRUE(F->Panel5->isHidden());
+    EXPECT_FALSE(X.USR->TUNR(1));
+}
+
+TEST_F(MainWindow, CardButtonsLogInForOneOperation)
+{
+    start();
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c2));
+    QList<QPair<int, int>> newCardForms;
+    prog->Factory->F.NowaKarta = [&](int ids, int zmian) {
+        newCardForms.append({ids, zmian});
+        return 0;
+    };
+    const QString refused = "OK_Stop: Nie masz uprawnień";
+    const QString noEditor = "OK_Note: " + TK_Factory::CardEditorNotAvailableText();
+    struct Case {
+        QPushButton *button;
+        QVariantList answers;
+        QStringList calls;  // after the password
+        int forms;
+    } cases[] = {
+        {F->XiButton6, {"oper1"}, {}, 1},
+        {F->XiButton6, {"anal1"}, {refused}, 0},
+        {F->XiButton6, {QVariant()}, {"OK_Stop: " + TZeph_Usr::WrongPasswordText()}, 0},
+        {F->XiButton7, {"oper1"}, {noEditor}, 0},
+        {F->XiButton7, {"audyt1"}, {refused}, 0},
+        {F->XiButton16, {"anal1"}, {refused}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.button->text() + " " + c.answers.first().toString()).toStdString());
+        dlg->calls.clear();
+        newCardForms.clear();
+        dlg->answers = c.answers;
+        c.button->click();
+        ASSERT_FALSE(dlg->calls.isEmpty());
+        EXPECT_TRUE(dlg->calls.first().startsWith("GetPassword"));
+        EXPECT_EQ(dlg->calls.mid(1), c.calls);
+        EXPECT_EQ(newCardForms.size(), c.forms);
+        EXPECT_FALSE(X.USR->CU.zalogowany);
+        EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
+    }
+
+    // A note by a user logged in for it: stored under that user, listed, logged out again.
+    dlg->calls.clear();
+    dlg->answers = {"szef1", "Sprawdzić narzędzie"};
+    F->XiButton16->click();
+    EXPECT_FALSE(X.USR->CU.zalogowany);
+    EXPECT_EQ(column(3, "ev").value(0), QStringLiteral("Sprawdzić narzędzie"));
+    EXPECT_EQ(column(3, "dodal").value(0), QStringLiteral("Nowak Piotr"));
+    testdb::Exec(*db(), "delete from kev where ev = :e", {QStringLiteral("Sprawdzić narzędzie")});
+
+    // Logged in already: no password, still logged in afterwards.
+    dlg->answers << "oper1";
+    F->XiButton1->click();
+    dlg->calls.clear();
+    F->XiButton6->click();
+    EXPECT_EQ(dlg->count("GetPassword"), 0);
+    ASSERT_EQ(newCardForms.size(), 1);
+    EXPECT_EQ(newCardForms.last(), qMakePair(P.stA, 3));
+    EXPECT_TRUE(X.USR->CU.zalogowany);
+}
+
+TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)
+{
+    start();
+    const QString question = "do stanowiska Do usunięcia przypisane są karty kontrolne<br>usunięcie stanowiska jest "
+                             "jednoznaczne z usunieciem wszytskich kart<br>";
+    struct Case {
+        QString password;
+        bool cards;
+        QVariantList answers;
+        QStringList calls;
+        bool deleted;
+    } cases[] = {
+        {"szef1", true, {}, {"OK_Stop: " + question + "<b>Tylko administrator moze wykonać tę operację</b> "}, false},
+        {"admin1", true, {true, true},
+         {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> ", "YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
+        {"admin1", true, {false}, {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> "}, false},
+        {"szef1", false, {true}, {"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.password + (c.cards ? " z kartami" : "")).toStdString());
+        auto d = db();
+        const int id = insert(*d, "insert into stanowiska (nazwa, id_g, arch) values ('Do usunięcia', 0, 0)", {});
+        if (c.cards)
+            insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, 2020, 1, 1, 1)", {id});
+        dlg->answers << c.password;
+        F->XiButton1->click();
+        mt().ST_Get();
+        ASSERT_TRUE(mt().DSA.LocateId(1, id));
+        dlg->calls.clear();
+        dlg->answers = c.answers;
+        F->XiButton13->click();
+        EXPECT_EQ(dlg->calls, c.calls);
+        const int left = testdb::Scalar(*d, "select count(*) from stanowiska where id = :i", {id}).toInt();
+        const int cards = testdb::Scalar(*d, "select count(*) from karty where id_sr = :i", {id}).toInt();
+        EXPECT_EQ(left, c.deleted ? 0 : 1);
+        EXPECT_EQ(cards, c.deleted || !c.cards ? 0 : 1);
+        EXPECT_EQ(column(1, "nazwa").contains("Do usunięcia"), !c.deleted);
+        testdb::Exec(*d, "execute procedure STANOWISKO_DELETE(:p)", {id});
+    }
+}
+
+TEST_F(MainWindow, DeletingACardAsksWithItsDating)
+{
+    start("szef1");
+    auto d = db();
+    const int id = insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, :r, :m, 28, 3)",
+                          {P.stA, P.year, P.month});
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    dlg->answers << true;
+    action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
+    EXPECT_EQ(dlg->calls, QStringList{"YesNo: Usunąć rekord<br><b>" + TMT::CzasText(3, P.year, P.month, 28)
+                                      + "</b><br>"});
+    EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 0);
+    EXPECT_FALSE(ids(2).contains(id));
+}
+
+TEST_F(MainWindow, WidthToggleAboutPanelAndHelp)
+{
+    start();
+    F->XiButton14->click();
+    EXPECT_EQ(F->Panel_st->minimumWidth(), 600);
+    EXPECT_EQ(F->XiButton14->text(), QStringLiteral("<<"));
+    F->XiButton14->click();
+    EXPECT_EQ(F->Panel_st->minimumWidth(), 352);
+    EXPECT_EQ(F->XiButton14->text(), QStringLiteral(">>"));
+
+    F->sp_count = 0;
+    F->Panel_connect->hide();
+    F->XiButton4->click();
+    EXPECT_FALSE(F->Panel_connect->isHidden());
+    EXPECT_FALSE(F->XiButton_ok->isHidden());
+    F->XiButton_ok->click();
+    EXPECT_TRUE(F->Panel_connect->isHidden());
+
+    const QString guide = programDir() + "orbanta_podrecznik.pdf";
+    QFile::remove(guide);
+    F->XiButton5->click();
+    EXPECT_EQ(dlg->count("OdpalPodrecznik"), 0);
+    EXPECT_EQ(dlg->count("OK_Note"), 1);
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    F->XiButton5->click();
+    EXPECT_EQ(dlg->count("OdpalPodrecznik"), 1);
+    QFile::remove(guide);
+}
+
+TEST_F(MainWindow, DatabaseInformationShowsNameAndSize)
+{
+    start();
+    TZeph_DB_DBINFO w(X, F);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lokalizacja baz programu Orbanta"));
+    EXPECT_EQ(w.Edit1->text(), dbName());
+    const qint64 size = TZeph_DB_DBINFO::DatabaseSize(prog->DM->pFIBDatabase1);
+    EXPECT_EQ(size, QFileInfo(dbName()).size());
+    EXPECT_EQ(w.Label1->text(), "Rozmiar: " + TZeph_DB_DBINFO::SizeText(size) + " B");
+    EXPECT_TRUE(w.Panel2->isHidden());
+    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_EQ(TZeph_DB_DBINFO::SizeText(1234567), QStringLiteral("1 234 567"));
+}
+
+TEST_F(MainWindow, DebugWindowOnlyWithDebugSettings)
+{
+    const QString ini = programDir() + "_debug.ini";
+    for (bool use : {true, false}) {
+        SCOPED_TRACE(use);
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            QTextStream(&f) << "[set]\nuse=" << (use ? 1 : 0) << "\n";
+        }
+        create();
+        ASSERT_EQ(prog->DebugForm != nullptr, use);
+        X.KDebug->SMessage("pierwszy", false);
+        X.KDebug->SMessage("drugi", false);
+        X.KDebug->IncCount(2);
+        X.KDebug->IncCount(2);
+        if (use) {
+            TZeph_KDEBUG_FORM &w = *prog->DebugForm;
+            EXPECT_EQ(w.Panel1->text(), QStringLiteral("Orbanta"));
+            EXPECT_TRUE(w.MemoStart->toPlainText().startsWith("appname: Orbanta"));
+            EXPECT_EQ(w.MemoMessages->toPlainText(), QStringLiteral("drugi\npierwszy"));
+            EXPECT_EQ(w.PanelCount[1]->text(), QStringLiteral("2"));
+            X.KDebug->SMessage("trzeci", true);
+            EXPECT_EQ(w.MemoMessages->toPlainText(), QStringLiteral("trzeci"));
+        } else {
+            EXPECT_EQ(X.KDebug->Count(2), 0);
+        }
+    }
+    QFile::remove(ini);
+}
+
+// Renders the main window to <build>/gallery/app_main_window.png.
+TEST_F(MainWindow, Gallery)
+{
+    start("admin1");
+    selectStation(P.stA);
+    settle();
+    for (int i = 0; i < 3; ++i)
+        F->Timer1Timer();
+    F->resize(1280, 720);
+    F->show();
+    QCoreApplication::processEvents();
+    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
+    QDir().mkpath(d);
+    EXPECT_TRUE(F->grab().save(d + QStringLiteral("/app_main_window.png")));
+    F->hide();
+}
+
+}  // namespace
