@@ -1,0 +1,200 @@
+#include "users/useraccounts.h"
+
+#include "services/db/fibdb.h"
+#include "users/passhash.h"
+
+namespace {
+
+const char *kTable = "zeph_users";
+
+template <typename Fn>
+void withQuery(TFibDatabase *db, bool commit, Fn fn)
+{
+    if (!db)
+        throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+    TFibTransaction tr(db);
+    TFibQuery q(db, &tr);
+    try {
+        tr.StartTransaction();
+        fn(q);
+        if (commit)
+            tr.Commit();
+        else
+            tr.Rollback();
+    } catch (...) {
+        tr.Rollback();
+        throw;
+    }
+}
+
+QString uColumns()
+{
+    QStringList c;
+    for (int n = 1; n <= 30; ++n)
+        c << QStringLiteral("u%1").arg(n);
+    return c.join(QStringLiteral(", "));
+}
+
+TUserAccount read(const TFibQuery &q)
+{
+    TUserAccount a;
+    a.id = q.AsInteger(QStringLiteral("id"));
+    a.nazwisko = q.AsString(QStringLiteral("nazwisko"));
+    a.imie = q.AsString(QStringLiteral("imie"));
+    a.funkcja = q.AsString(QStringLiteral("funkcja"));
+    a.wydzial = q.AsString(QStringLiteral("wydzial"));
+    a.status = q.AsInteger(QStringLiteral("status"));
+    a.profil = q.AsInteger(QStringLiteral("profil"));
+    a.profiln = q.AsString(QStringLiteral("profiln"));
+    for (int n = 1; n <= 30; ++n)
+        a.u[size_t(n)] = q.AsInteger(QStringLiteral("u%1").arg(n)) != 0;
+    a.k1 = q.AsString(QStringLiteral("k1"));
+    a.k2 = q.AsString(QStringLiteral("k2"));
+    a.hasPass = q.AsInteger(QStringLiteral("has_pass")) != 0;
+    a.hasPassA = q.AsInteger(QStringLiteral("has_passa")) != 0;
+    return a;
+}
+
+QString selectText(const QString &where)
+{
+    // The passwords themselves never leave the database here.
+    return QStringLiteral("select id, nazwisko, imie, funkcja, wydzial, status, profil, profiln, ") + uColumns()
+           + QStringLiteral(", k1, k2, "
+                            "case when coalesce(pass, '') = '' then 0 else 1 end as has_pass, "
+                            "case when coalesce(passa, '') = '' then 0 else 1 end as has_passa from ")
+           + QLatin1String(kTable) + where;
+}
+
+void bindFields(TFibQuery &q, const TUserAccount &a)
+{
+    q.SetParam(QStringLiteral("nazwisko"), a.nazwisko);
+    q.SetParam(QStringLiteral("imie"), a.imie);
+    q.SetParam(QStringLiteral("funkcja"), a.funkcja);
+    q.SetParam(QStringLiteral("wydzial"), a.wydzial);
+    q.SetParam(QStringLiteral("status"), a.status);
+    q.SetParam(QStringLiteral("profil"), a.profil);
+    q.SetParam(QStringLiteral("profiln"), a.profiln);
+    for (int n = 1; n <= 30; ++n)
+        q.SetParam(QStringLiteral("u%1").arg(n), a.u[size_t(n)] ? 1 : 0);
+    q.SetParam(QStringLiteral("k1"), a.k1);
+    q.SetParam(QStringLiteral("k2"), a.k2);
+}
+
+// The stored form of a new password: its hash, never the text.
+QString hashed(const TPasswordChange &c)
+{
+    const QString h = passhash::Hash(c.text);
+    if (h.isEmpty())
+        throw EFibError(QStringLiteral("Nie udało się zabezpieczyć hasła"));
+    return h;
+}
+
+// "pass = :pass" pieces for the changes that are not Keep.
+void passwordSet(const TPasswordChange &c, const QString &column, QStringList &sets, QList<QPair<QString, QVariant>> &vals)
+{
+    if (c.kind == TPasswordChange::Keep)
+        return;
+    sets << column + QStringLiteral(" = :") + column;
+    vals << qMakePair(column, c.kind == TPasswordChange::Set ? QVariant(hashed(c)) : QVariant(QString()));
+}
+
+}  // namespace
+
+QList<TUserAccount> TUserAccounts::List()
+{
+    QList<TUserAccount> out;
+    withQuery(m_db, false, [&](TFibQuery &q) {
+        q.SQL = {selectText(QStringLiteral(" order by upper(nazwisko), upper(imie), id"))};
+        q.ExecQuery();
+        for (; !q.Eof(); q.Next())
+            out << read(q);
+    });
+    return out;
+}
+
+TUserAccount TUserAccounts::Load(int id)
+{
+    TUserAccount a;
+    withQuery(m_db, false, [&](TFibQuery &q) {
+        q.SQL = {selectText(QStringLiteral(" where id = :id"))};
+        q.SetParam(QStringLiteral("id"), id);
+        q.ExecQuery();
+        if (!q.Eof())
+            a = read(q);
+    });
+    return a;
+}
+
+int TUserAccounts::Insert(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
+{
+    const QString p = pass.kind == TPasswordChange::Set ? hashed(pass) : QString();
+    const QString pa = passa.kind == TPasswordChange::Set ? hashed(passa) : QString();
+    QStringList vals;
+    for (int n = 1; n <= 30; ++n)
+        vals << QStringLiteral(":u%1").arg(n);
+    int id = 0;
+    withQuery(m_db, true, [&](TFibQuery &q) {
+        q.SQL = {QStringLiteral("insert into ") + QLatin1String(kTable)
+                 + QStringLiteral(" (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, ") + uColumns()
+                 + QStringLiteral(", k1, k2) values (:nazwisko, :imie, :funkcja, :wydzial, :pass, :passa, :status, "
+                                  ":profil, :profiln, ")
+                 + vals.join(QStringLiteral(", ")) + QStringLiteral(", :k1, :k2) returning id")};
+        bindFields(q, a);
+        q.SetParam(QStringLiteral("pass"), p);
+        q.SetParam(QStringLiteral("passa"), pa);
+        q.ExecQuery();
+        id = q.Eof() ? 0 : q.Fields(0).toInt();
+    });
+    return id;
+}
+
+void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
+{
+    QStringList sets = {QStringLiteral("nazwisko = :nazwisko"), QStringLiteral("imie = :imie"),
+                        QStringLiteral("funkcja = :funkcja"),   QStringLiteral("wydzial = :wydzial"),
+                        QStringLiteral("status = :status"),     QStringLiteral("profil = :profil"),
+                        QStringLiteral("profiln = :profiln"),   QStringLiteral("k1 = :k1"),
+                        QStringLiteral("k2 = :k2")};
+    for (int n = 1; n <= 30; ++n)
+        sets << QStringLiteral("u%1 = :u%1").arg(n);
+    QList<QPair<QString, QVariant>> vals;
+    passwordSet(pass, QStringLiteral("pass"), sets, vals);
+    passwordSet(passa, QStringLiteral("passa"), sets, vals);
+    withQuery(m_db, true, [&](TFibQuery &q) {
+        q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set ")
+                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = :id")};
+        bindFields(q, a);
+        for (const auto &v : vals)
+            q.SetParam(v.first, v.second);
+        q.SetParam(QStringLiteral("id"), a.id);
+        q.ExecQuery();
+        if (q.RowsAffected() == 0)
+            throw EFibError(QStringLiteral("Konto %1 nie istnieje").arg(a.id));
+    });
+}
+
+void TUserAccounts::SetStatus(int id, int status)
+{
+    withQuery(m_db, true, [&](TFibQuery &q) {
+        q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set status = :status where id = :id")};
+        q.SetParam(QStringLiteral("status"), status);
+        q.SetParam(QStringLiteral("id"), id);
+        q.ExecQuery();
+    });
+}
+
+QStringList TUserAccounts::Phrases(int typ)
+{
+    QStringList out;
+    withQuery(m_db, false, [&](TFibQuery &q) {
+        q.SQL = {QStringLiteral("select fraza from zeph_dict where typ = :typ order by fraza")};
+        q.SetParam(QStringLiteral("typ"), typ);
+        q.ExecQuery();
+        for (; !q.Eof(); q.Next()) {
+            const QString f = q.AsString(QStringLiteral("fraza"));
+            if (!f.isEmpty())
+                out << f;
+        }
+    });
+    return out;
+}
