@@ -1,5 +1,6 @@
 #include "app/ui/formmain.h"
 
+#include "app/ksettings.h"
 #include "app/ui/dbinfo.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
@@ -481,14 +482,12 @@ void TForm_main::connectSequence()
     sbPanel1->setText(X.CFG.A.WersjaAsStrHTML);
     Label7->setText(QStringLiteral("Wersja :") + X.CFG.A.WersjaAsStr);
     Label8->setText(QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
-    sbPanel2->setText(KF.nazwa_firmy);
+    sbPanel2->setText(KF.Sets.nazwa_firmy);
     setWindowTitle(X.CFG.S.AppName);
 
     // 6. Login.
     if (X.USR) {
-        X.USR->uset.autologowanie = X.CFG.A.AppLIniFile
-                                        ? X.CFG.A.AppLIniFile->ReadBool(QStringLiteral("gs"), QStringLiteral("al"), false)
-                                        : false;
+        X.USR->uset.autologowanie = X.CFG.A.AppLIniFile && ReadAutoLogin(*X.CFG.A.AppLIniFile);
         login(true);
     }
     po_logowaniu();
@@ -502,10 +501,8 @@ void TForm_main::connectSequence()
     SpinEdit1->setValue(QDate::currentDate().year());
     SpinEdit2->setValue(QDate::currentDate().month());
     if (const TZephIniFile *ini = X.CFG.A.AppIniFile.get()) {
-        const QString s = QStringLiteral("filtr");
-        MultiFiltr1->ustaw_filtr(ini->ReadInteger(s, QStringLiteral("fmode"), 0),
-                                 ini->ReadString(s, QStringLiteral("f_name"), QString()),
-                                 ini->ReadInteger(s, QStringLiteral("f_id"), 0));
+        const TFilterPreset p = ReadFilterPreset(*ini);
+        MultiFiltr1->ustaw_filtr(p.fmode, p.f_name, p.f_ID);
     }
     dblock = false;
 

@@ -1,5 +1,7 @@
 #include "app/ui/kfactory.h"
 
+#include "app/ui/ksetform.h"
+
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
 
@@ -64,13 +66,11 @@ void TK_Factory::ShowAnaliza(int /*id*/, const QString & /*name*/)
 
 void TK_Factory::GetSetup()
 {
-    nazwa_firmy = F.GetSetup ? F.GetSetup() : QString();
+    Sets = X.CFG.DB.TOOLIBQ ? ::GetSetup(*X.CFG.DB.TOOLIBQ) : TSets();
 }
 
 void TK_Factory::Ustawienia()
 {
-    if (F.Ustawienia)
-        F.Ustawienia();
-    else
-        X.D->OK_Note(NotAvailableText(QStringLiteral("Ustawienia programu")));
+    TK_SetForm f(X, Sets, Parent);
+    f.exec();
 }

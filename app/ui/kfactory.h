@@ -3,6 +3,8 @@
 // modally and reads the program settings. Forms that other modules build are
 // reached through small hooks installed at start-up; a form that is not
 // available yet says so.
+#include "app/ksettings.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,14 +27,10 @@ public:
         std::function<int(int ids, int zmian)> NowaKarta;
         // The dating-correction form: true when a new dating was stored.
         std::function<bool(int idk, int zmian)> KorektaDatowania;
-        // The settings form (shown modally).
-        std::function<void()> Ustawienia;
-        // Reads the shared settings; returns the company name.
-        std::function<QString()> GetSetup;
     } F;
 
-    // The company name of the shared settings (status bar).
-    QString nazwa_firmy;
+    // The shared settings (company name, footers), read by GetSetup.
+    TSets Sets;
 
     int EdytorKarty(int mode, int id);
     int KartaVEdit(int mode, int id);

@@ -18,6 +18,8 @@
 #include "services/db/fibdataset.h"
 #include "services/ui/kdebugform.h"
 #include "services/ui/richlabel.h"
+#include "services/utils/win1250.h"
+#include "services/formstest.h"
 #include "support/testdb.h"
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
@@ -91,6 +93,8 @@ protected:
         db->DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
         db->Open();
         TFibDatabase &d = *db;
+        testdb::Exec(d, "update or insert into zeph_system (id, ini) values (3, :ini) matching (id)",
+                     {ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Testowy\r\n"))});
         P.g1 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Obróbka")});
         P.g2 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Montaż")});
         TKP k;
@@ -161,10 +165,6 @@ protected:
         prog = std::make_unique<TOrbanta>(X);
         prog->Create(&store);
         X.DBTools.Terminate = [this] { ++terminated; };
-        prog->Factory->F.GetSetup = [this] {
-            ++setupReads;
-            return QStringLiteral("Zakład Testowy");
-        };
         X.USR->UsersListScreen = [this](const TZephUsersListParams &p) {
             usersLists << p.wname;
             return 0;
@@ -233,7 +233,6 @@ protected:
     Dialog *dlg = nullptr;
     TForm_main *F = nullptr;
     int terminated = 0;
-    int setupReads = 0;
     QStringList usersLists;
 };
 
@@ -248,12 +247,12 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     EXPECT_FALSE(prog->DM->pFIBDatabase1.Connected());
     bool connectedAtLogin = false, listsAtLogin = true;
     QString panelAtLogin, versionAtLogin;
-    int setupAtLogin = -1;
+    QString companyAtLogin;
     dlg->onPassword = [&] {
         connectedAtLogin = prog->DM->pFIBDatabase1.Connected();
         panelAtLogin = F->Label6->text();
         versionAtLogin = F->Label7->text();
-        setupAtLogin = setupReads;
+        companyAtLogin = prog->Factory->Sets.nazwa_firmy;
         listsAtLogin = ds(1) != nullptr;
     };
     dlg->answers << QStringLiteral("oper1");
@@ -264,7 +263,7 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     EXPECT_TRUE(connectedAtLogin);
     EXPECT_EQ(panelAtLogin, QStringLiteral("Połączono z bazą danych"));
     EXPECT_EQ(versionAtLogin, QStringLiteral("Wersja :PID:4.0 c:0"));
-    EXPECT_EQ(setupAtLogin, 1);
+    EXPECT_EQ(companyAtLogin, QStringLiteral("Zakład Testowy"));
     EXPECT_FALSE(listsAtLogin);
     EXPECT_EQ(dlg->count("GetPassword"), 1);
     EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Wiśniewski"));
@@ -294,7 +293,6 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     QObject::connect(ds(1), &TFibDataSet::AfterOpen, [&] { ++reloads; });
     F->FormActivate();
     EXPECT_EQ(dlg->count("GetPassword"), 1);
-    EXPECT_EQ(setupReads, 1);
     EXPECT_EQ(reloads, 0);
 }
 
@@ -308,7 +306,7 @@ TEST_F(MainWindow, UnreachableDatabaseGivesOneReportAndEndsTheProgram)
     EXPECT_TRUE(dlg->calls.first().startsWith("DBError: Brak połączenia z bazą danych|127.0.0.1/1:/nie/ma/ORBANTA_DB.FDB|"));
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_EQ(setupReads, 0);
+    EXPECT_TRUE(prog->Factory->Sets.nazwa_firmy.isEmpty());
     EXPECT_EQ(ds(1), nullptr);
     EXPECT_FALSE(X.USR->CU.zalogowany);
 }
@@ -740,6 +738,18 @@ TEST_F(MainWindow, DebugWindowOnlyWithDebugSettings)
         }
     }
     QFile::remove(ini);
+}
+
+TEST_F(MainWindow, SettingsMenuOpensTheSettingsForm)
+{
+    start("admin1");
+    QString opened;
+    formstest::WhenModal([&](QDialog *d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    });
+    action(F->AdvPopupMenu2, QStringLiteral("Ustawienia programu, uprawnienia personelu"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TK_SetForm"));
 }
 
 // Renders the main window to <build>/gallery/app_main_window.png.
