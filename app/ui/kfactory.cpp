@@ -1,6 +1,7 @@
 #include "app/ui/kfactory.h"
 
 #include "app/ui/ksetform.h"
+#include "cards/ui/kartadatowanie.h"
 
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
@@ -42,16 +43,14 @@ int TK_Factory::NowaKarta(int ids, int zmian)
 {
     if (F.NowaKarta)
         return F.NowaKarta(ids, zmian);
-    X.D->OK_Note(NotAvailableText(QStringLiteral("Nowa karta")));
-    return 0;
+    return TKarta_Nowa::Run(zmian, Parent);  // for the current workstation (KK.CS)
 }
 
 bool TK_Factory::KorektaDatowania(int idk, int zmian)
 {
     if (F.KorektaDatowania)
         return F.KorektaDatowania(idk, zmian);
-    X.D->OK_Note(NotAvailableText(QStringLiteral("Zmiana datowania karty")));
-    return false;
+    return TKarta_KDatowania::Run(idk, zmian, Parent) == 10;
 }
 
 void TK_Factory::KartaPrint(bool /*preview*/)

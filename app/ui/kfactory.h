@@ -1,8 +1,7 @@
 #pragma once
 // The entry-point object: opens the card forms, prints and the analysis
-// modally and reads the program settings. Forms that other modules build are
-// reached through small hooks installed at start-up; a form that is not
-// available yet says so.
+// modally and reads the program settings. A form that is not part of the
+// program yet says so.
 #include "app/ksettings.h"
 
 #include <QString>
@@ -21,7 +20,7 @@ public:
     TKK &KK;
     QWidget *Parent = nullptr;  // owner of the modal forms (the main window)
 
-    // Forms of other modules (an empty hook = not available yet).
+    // Replacements of the two dating forms (tests); empty = the forms themselves.
     struct Forms {
         // The new-card form: its tag (10 accepted); leaves the dating in TKK.DT.
         std::function<int(int ids, int zmian)> NowaKarta;

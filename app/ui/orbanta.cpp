@@ -5,10 +5,12 @@
 #include "app/ui/mt.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
+#include "cards/ui/listasl.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/frameworkservices.h"
 #include "services/config/xdorskplus.h"
 #include "services/ui/kdebugform.h"
+#include "users/ui/usersadmin.h"
 
 TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
 
@@ -62,6 +64,7 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
 
 void TOrbanta::installForms()
 {
-    // The forms of the settings, user administration and card dating modules
-    // are installed here as they become part of the program.
+    // The user administration and the short-list picker of the other modules.
+    InstallUserScreens(DM->Usr);
+    InstallListPicker(*DM);
 }

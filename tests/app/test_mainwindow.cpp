@@ -740,6 +740,33 @@ TEST_F(MainWindow, DebugWindowOnlyWithDebugSettings)
     QFile::remove(ini);
 }
 
+TEST_F(MainWindow, CardDatingAndNewCardGoThroughTheirForms)
+{
+    start("szef1");
+    auto d = db();
+    const int id = insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, :r, :m, 27, 1)",
+                          {P.stA, P.year, P.month});
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    formstest::WhenModal([](QDialog *w) {
+        w->findChild<QSpinBox *>("SpinEdit4")->setValue(2);
+        w->findChild<QPushButton *>("XiButton1")->click();
+    });
+    action(F->AdvPopupMenu_edit, QStringLiteral("Zmień datowanie karty"))->trigger();
+    EXPECT_EQ(mt().DSA.ID(2), id);
+    EXPECT_EQ(mt().DSA.FBNI(2, "zr"), 2);
+    testdb::Exec(*d, "delete from karty where id = :i", {id});
+
+    // A new card: the form, then the card value editor (not part of the program yet).
+    formstest::WhenModal([](QDialog *w) {
+        w->findChild<QSpinBox *>("SpinEdit1")->setValue(3);
+        w->findChild<QPushButton *>("XiButton1")->click();
+    });
+    dlg->calls.clear();
+    F->XiButton6->click();
+    EXPECT_EQ(dlg->calls, QStringList{"OK_Note: " + TK_Factory::CardEditorNotAvailableText()});
+}
+
 TEST_F(MainWindow, SettingsMenuOpensTheSettingsForm)
 {
     start("admin1");
