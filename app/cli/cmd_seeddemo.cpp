@@ -5,7 +5,8 @@
 //
 // Everything but the passwords follows from the seed (and today's date): the
 // passwords come from the system's random source, so no two demo databases
-// share them.
+// share them, unless --demo-passwords gives every account its fixed,
+// published password (for a demonstration database only).
 #include "app/cli/cli.h"
 
 #include "cards/tkk.h"
@@ -211,18 +212,19 @@ struct Account {
     int profil;  // stored index: 0 = Administrator
     std::vector<int> rights;
     const char *k1;
+    const char *demoPass;  // the fixed password of --demo-passwords (README)
 };
 
 const char *const kProfiles[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
 
 const std::vector<Account> kAccounts = {
-    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, {1, 2, 4, 6, 7, 8, 9}, "wew. 101"},
-    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, {1, 2, 4, 6, 7, 8, 9}, "wew. 120"},
-    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, {2, 3, 5, 6}, "wew. 210"},
-    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, {2, 3, 5, 6}, "wew. 230"},
-    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, {2, 3, 5, 6}, "wew. 250"},
-    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, {6, 9}, "wew. 140"},
-    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, {8, 9}, "wew. 141"},
+    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, {1, 2, 4, 6, 7, 8, 9}, "wew. 101", "admin"},
+    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, {1, 2, 4, 6, 7, 8, 9}, "wew. 120", "szef"},
+    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, {2, 3, 5, 6}, "wew. 210", "operator1"},
+    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, {2, 3, 5, 6}, "wew. 230", "operator2"},
+    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, {2, 3, 5, 6}, "wew. 250", "operator3"},
+    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, {6, 9}, "wew. 140", "analityk"},
+    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, {8, 9}, "wew. 141", "audytor"},
 };
 
 const char *const kComments[] = {
@@ -456,6 +458,8 @@ int seedDemo(const CliArgs &a)
         CliErr(QStringLiteral("Nie można uruchomić generatora liczb losowych\n"));
         return 1;
     }
+    // Fixed, published passwords: only for a demonstration database.
+    const bool demoPasswords = a.has(QStringLiteral("demo-passwords"));
     const QString user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
     QString password = a.value(QStringLiteral("password"));
     if (password.isEmpty())
@@ -524,7 +528,7 @@ int seedDemo(const CliArgs &a)
             }
             QSqlQuery q = s.prepare(QStringLiteral("insert into zeph_users (%1) values (%2) returning id").arg(cols, vals));
             for (const Account &acc : kAccounts) {
-                const QString pass = newPassword();
+                const QString pass = demoPasswords ? QString::fromUtf8(acc.demoPass) : newPassword();
                 const QString hash = passhash::Hash(pass);
                 if (hash.isEmpty())
                     throw EFibError(QStringLiteral("Nie udało się utworzyć skrótu hasła"));
@@ -707,8 +711,9 @@ int seedDemo(const CliArgs &a)
 }
 
 CliCommand reg("seed-demo",
-               "seed-demo --database NAZWA [--seed N] [--user U] [--password P]   zakład przykładowy: stanowiska, "
-               "karty z trzech miesięcy i konta (hasła są wypisywane tylko raz)",
-               seedDemo);
+               "seed-demo --database NAZWA [--seed N] [--demo-passwords] [--user U] [--password P]   zakład przykładowy: "
+               "stanowiska, karty z trzech miesięcy i konta (hasła są wypisywane tylko raz; --demo-passwords: stałe hasła "
+               "z README, tylko do pokazu)",
+               seedDemo, {QStringLiteral("demo-passwords")});
 
 }  // namespace

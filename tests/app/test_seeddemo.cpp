@@ -70,7 +70,7 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     const QString b = testdb::TempDir() + QStringLiteral("/demo-b.fdb");
     const CliRun ra = cli({"seed-demo", "--database", a, "--seed", "5"});
     ASSERT_EQ(ra.code, 0) << ra.err.toStdString();
-    const CliRun rb = cli({"seed-demo", "--database", b, "--seed", "5"});
+    const CliRun rb = cli({"seed-demo", "--database", b, "--seed", "5", "--demo-passwords"});
     ASSERT_EQ(rb.code, 0) << rb.err.toStdString();
 
     // A filled database is never seeded again.
@@ -84,9 +84,13 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     for (const auto &v : accounts)
         profiles.insert(v.toObject().value("profil").toString());
     EXPECT_EQ(profiles, (std::set<QString>{"Administrator", "Szef", "Operator", "Analityk", "Audytor"}));
-    // The passwords are random, not a function of the seed.
-    EXPECT_NE(accounts.first().toObject().value("haslo"),
-              QJsonDocument::fromJson(rb.out).object().value("konta").toArray().first().toObject().value("haslo"));
+    // The passwords are random, not a function of the seed; --demo-passwords
+    // gives the fixed ones the README lists.
+    QStringList demo;
+    for (const auto &v : QJsonDocument::fromJson(rb.out).object().value("konta").toArray())
+        demo << v.toObject().value("haslo").toString();
+    EXPECT_EQ(demo, (QStringList{"admin", "szef", "operator1", "operator2", "operator3", "analityk", "audytor"}));
+    EXPECT_NE(accounts.first().toObject().value("haslo").toString(), demo.first());
 
     auto db = open(a);
     // Same seed, same plant (the accounts aside; the last day's cards follow the clock).
@@ -173,4 +177,13 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     EXPECT_EQ(X.CFG.CS.profil_c_name, QStringLiteral("Operator"));
     EXPECT_TRUE(usr.TUNR(2));
     EXPECT_FALSE(usr.TUNR(4));
+
+    // A demo password logs in, too (stored as a hash like any other).
+    auto ddb = open(b);
+    TFibTransaction dtr(ddb.get());
+    TFibQuery dq(ddb.get(), &dtr);
+    X.CFG.DB.TOOLIBQ = &dq;
+    EXPECT_TRUE(usr.logowanie_s(QStringLiteral("Szef")));
+    EXPECT_EQ(usr.CU.user, QStringLiteral("Nowak"));
+    EXPECT_EQ(rows(*ddb, "select count(*) from zeph_users where pass not like '$argon2id$%'"), QStringList{"0"});
 }
