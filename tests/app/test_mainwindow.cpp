@@ -664,7 +664,7 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
     EXPECT_FALSE(ids(2).contains(id));
 }
 
-TEST_F(MainWindow, WidthToggleAboutPanelAndHelp)
+TEST_F(MainWindow, WidthToggleAboutPanelHelpAndClosing)
 {
     start();
     F->XiButton14->click();
@@ -693,6 +693,13 @@ TEST_F(MainWindow, WidthToggleAboutPanelAndHelp)
     F->XiButton5->click();
     EXPECT_EQ(dlg->count("OdpalPodrecznik"), 1);
     QFile::remove(guide);
+
+    // Closing keeps the window's place for the next start.
+    X.CFG.A.AppLIniFile->EraseSection("OGP");
+    QSignalSpy closed(F, &TForm_main::closed);
+    F->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(X.CFG.A.AppLIniFile->ValueExists("OGP", "FormSize"));
 }
 
 TEST_F(MainWindow, DatabaseInformationShowsNameAndSize)
