@@ -8,10 +8,29 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <ibase.h>
+
+namespace {
+
+// The database client catches SIGINT and SIGTERM and then shuts its
+// connections down, leaving the program running without them. The program
+// ends the usual way instead and closes its connections itself.
+int onDatabaseShutdown(const int reason, const int mask, void *)
+{
+    if (reason != fb_shutrsn_signal || !(mask & fb_shut_confirmation))
+        return 0;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return 1;  // refuse the client's own shutdown
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbanta"));
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, onDatabaseShutdown, fb_shut_confirmation, nullptr);
     TXDorskPlus &X = XDP();
     X.SetDialog(std::make_unique<TQtDialog>());
 

@@ -10,6 +10,7 @@
 #include "framework/ui/veltragrid.h"
 #include "framework/ui/zephwf.h"
 #include "services/config/xdorskplus.h"
+#include "services/config/zephdebug.h"
 #include "services/ui/notememo.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
@@ -473,6 +474,8 @@ void TForm_main::connectSequence()
     // 3.
     Label6->setText(QStringLiteral("Połączono z bazą danych"));
     sp_count = 3;
+    if (X.KDebug)
+        X.KDebug->SMessageTime(QStringLiteral("połączono: ") + DM.pFIBDatabase1.DBName, false);
 
     // 4. Shared settings.
     KF.GetSetup();
@@ -491,6 +494,8 @@ void TForm_main::connectSequence()
         login(true);
     }
     po_logowaniu();
+    if (X.KDebug && X.USR)
+        X.KDebug->SMessageTime(QStringLiteral("zalogowany: ") + X.USR->CU.user, false);
 
     // 7. Lists.
     MT.Build();

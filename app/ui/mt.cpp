@@ -8,6 +8,7 @@
 #include "framework/ui/multiedit.h"
 #include "framework/ui/veltragrid.h"
 #include "services/config/xdorskplus.h"
+#include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
 #include "services/ui/filtreditcolor.h"
 #include "services/utils/veltrax.h"
@@ -122,6 +123,8 @@ bool TMT::reload(int n, const TVeltraDataObject &DO, const QStringList &sql,
         return false;
     }
     DO.AfterOpenSetFormat(*ds);
+    if (X.KDebug)
+        X.KDebug->LogFIBDataSet(*ds, false);
     return true;
 }
 
