@@ -109,6 +109,7 @@ TForm_main::TForm_main(TXDorskPlus &x, TK_DB &dm, TMT &mt, TK_Factory &kf, QWidg
     setWindowTitle(X.CFG.S.AppName);
     resize(1280, 720);
     po_logowaniu();
+    Timer1Timer();  // the clock shows at once
     Timer1->start();
 }
 
