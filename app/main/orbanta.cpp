@@ -2,6 +2,7 @@
 #include "app/ui/formmain.h"
 #include "app/ui/orbanta.h"
 #include "services/config/xdorskplus.h"
+#include "services/ui/forms/formsbase.h"
 #include "services/ui/qtdialog.h"
 #include "users/ui/keychainstore.h"
 
@@ -19,7 +20,15 @@ int onDatabaseShutdown(const int reason, const int mask, void *)
 {
     if (reason != fb_shutrsn_signal || !(mask & fb_shut_confirmation))
         return 0;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            // An open question (the password at start, say) must not keep the
+            // program waiting: later dialogs answer as cancelled.
+            zephforms::SetClosing();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
     return 1;  // refuse the client's own shutdown
 }
 

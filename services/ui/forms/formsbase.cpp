@@ -60,6 +60,20 @@ QFont MemoFont(int pointSize)
     return f;
 }
 
+namespace {
+bool g_closing = false;
+}
+
+void SetClosing()
+{
+    g_closing = true;
+}
+
+bool Closing()
+{
+    return g_closing;
+}
+
 }  // namespace zephforms
 
 TZephForm::TZephForm(QWidget *parent, const QString &caption) : QDialog(parent)
@@ -70,6 +84,8 @@ TZephForm::TZephForm(QWidget *parent, const QString &caption) : QDialog(parent)
 
 int TZephForm::exec()
 {
+    if (zephforms::Closing())
+        return QDialog::Rejected;
     zephforms::Center(this);
     return QDialog::exec();
 }

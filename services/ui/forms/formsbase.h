@@ -21,6 +21,10 @@ void Center(QWidget *w);
 QWidget *Picture(int index, int size, QWidget *parent);
 // A fixed-pitch font for memos and editors.
 QFont MemoFont(int pointSize = 10);
+// The program is ending (asked from outside): dialogs are not shown any more
+// and answer as if cancelled, so no modal question keeps the program alive.
+void SetClosing();
+bool Closing();
 
 }  // namespace zephforms
 
