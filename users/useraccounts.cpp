@@ -7,26 +7,6 @@ namespace {
 
 const char *kTable = "zeph_users";
 
-template <typename Fn>
-void withQuery(TFibDatabase *db, bool commit, Fn fn)
-{
-    if (!db)
-        throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
-    TFibTransaction tr(db);
-    TFibQuery q(db, &tr);
-    try {
-        tr.StartTransaction();
-        fn(q);
-        if (commit)
-            tr.Commit();
-        else
-            tr.Rollback();
-    } catch (...) {
-        tr.Rollback();
-        throw;
-    }
-}
-
 QString uColumns()
 {
     QStringList c;
@@ -103,7 +83,7 @@ void passwordSet(const TPasswordChange &c, const QString &column, QStringList &s
 QList<TUserAccount> TUserAccounts::List()
 {
     QList<TUserAccount> out;
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         q.SQL = {selectText(QStringLiteral(" order by upper(nazwisko), upper(imie), id"))};
         q.ExecQuery();
         for (; !q.Eof(); q.Next())
@@ -115,7 +95,7 @@ QList<TUserAccount> TUserAccounts::List()
 TUserAccount TUserAccounts::Load(int id)
 {
     TUserAccount a;
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         q.SQL = {selectText(QStringLiteral(" where id = :id"))};
         q.SetParam(QStringLiteral("id"), id);
         q.ExecQuery();
@@ -133,7 +113,7 @@ int TUserAccounts::Insert(const TUserAccount &a, const TPasswordChange &pass, co
     for (int n = 1; n <= 30; ++n)
         vals << QStringLiteral(":u%1").arg(n);
     int id = 0;
-    withQuery(m_db, true, [&](TFibQuery &q) {
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
         q.SQL = {QStringLiteral("insert into ") + QLatin1String(kTable)
                  + QStringLiteral(" (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, ") + uColumns()
                  + QStringLiteral(", k1, k2) values (:nazwisko, :imie, :funkcja, :wydzial, :pass, :passa, :status, "
@@ -160,7 +140,7 @@ void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, c
     QList<QPair<QString, QVariant>> vals;
     passwordSet(pass, QStringLiteral("pass"), sets, vals);
     passwordSet(passa, QStringLiteral("passa"), sets, vals);
-    withQuery(m_db, true, [&](TFibQuery &q) {
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
         q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set ")
                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = :id")};
         bindFields(q, a);
@@ -175,7 +155,7 @@ void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, c
 
 void TUserAccounts::SetStatus(int id, int status)
 {
-    withQuery(m_db, true, [&](TFibQuery &q) {
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
         q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set status = :status where id = :id")};
         q.SetParam(QStringLiteral("status"), status);
         q.SetParam(QStringLiteral("id"), id);
@@ -186,7 +166,7 @@ void TUserAccounts::SetStatus(int id, int status)
 QStringList TUserAccounts::Phrases(int typ)
 {
     QStringList out;
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         q.SQL = {QStringLiteral("select fraza from zeph_dict where typ = :typ order by fraza")};
         q.SetParam(QStringLiteral("typ"), typ);
         q.ExecQuery();

@@ -152,6 +152,28 @@ private:
     int m_rowsAffected = -1;
 };
 
+// Runs `fn(query)` in a short transaction of its own on `db`: committed when
+// `commit` is true, otherwise rolled back; an error rolls back and is rethrown.
+template <typename Fn>
+void FibInTransaction(TFibDatabase *db, bool commit, Fn fn)
+{
+    if (!db)
+        throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+    TFibTransaction tr(db);
+    TFibQuery q(db, &tr);
+    try {
+        tr.StartTransaction();
+        fn(q);
+        if (commit)
+            tr.Commit();
+        else
+            tr.Rollback();
+    } catch (...) {
+        tr.Rollback();
+        throw;
+    }
+}
+
 // Parameter names of a statement text in order of first appearance.
 QStringList SqlParamNames(const QString &sql);
 // Builds an EFibError from a Qt SQL error.

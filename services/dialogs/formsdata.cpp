@@ -6,26 +6,6 @@
 #include <QRegularExpression>
 
 namespace {
-// Runs fn with a query in its own transaction; commits when commit is true,
-// otherwise (and on any error) rolls back.
-template <typename Fn>
-void withQuery(TFibDatabase *db, bool commit, Fn fn)
-{
-    TFibTransaction tr(db);
-    TFibQuery q(db, &tr);
-    try {
-        tr.StartTransaction();
-        fn(q);
-        if (commit)
-            tr.Commit();
-        else
-            tr.Rollback();
-    } catch (...) {
-        tr.Rollback();
-        throw;
-    }
-}
-
 QString fold(const QString &s)
 {
     return TmyStr::WywalOgonki(s).toLower();
@@ -46,7 +26,7 @@ QList<TUserRow> TFibUserListProvider::Users(const QString &condition)
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" where (") + condition + QStringLiteral(")");
     sql += QStringLiteral(" order by nazwisko, imie");
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         q.SQL = {sql};
         q.ExecQuery();
         while (!q.Eof()) {
@@ -78,7 +58,7 @@ QList<int> FilterUsers(const QList<TUserRow> &rows, const QString &search)
 QList<TDictEntry> TZephDictStore::List(const TZephDictRequest &r)
 {
     QList<TDictEntry> out;
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         if (!r.sql.isEmpty()) {
             QString stmt, why;
             if (!SqlIsSingleSelect(r.sql, &stmt, &why))
@@ -130,7 +110,7 @@ QList<TDictEntry> TZephDictStore::List(const TZephDictRequest &r)
 int TZephDictStore::Add(const TZephDictRequest &r, const TDictEntry &e)
 {
     int id = 0;
-    withQuery(m_db, true, [&](TFibQuery &q) {
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
         if (r.old_table) {
             q.SQL = {QStringLiteral("insert into slownik (typ, fraza) values (:typ, :fraza) returning id")};
         } else {
@@ -168,7 +148,7 @@ void TZephDictStore::Delete(const TZephDictRequest &r, int id)
 QString TZephDictStore::Phrase(int id)
 {
     QString out;
-    withQuery(m_db, false, [&](TFibQuery &q) {
+    FibInTransaction(m_db, false, [&](TFibQuery &q) {
         q.SQL = {QStringLiteral("select fraza from zeph_dict where id = :id")};
         q.SetParam(QStringLiteral("id"), id);
         q.ExecQuery();
@@ -180,7 +160,7 @@ QString TZephDictStore::Phrase(int id)
 
 void TZephDictStore::exec(const QString &sql, const QVariantList &params)
 {
-    withQuery(m_db, true, [&](TFibQuery &q) {
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
         q.SQL = {sql};
         const QStringList names = q.ParamNames();
         for (int i = 0; i < names.size() && i < params.size(); ++i)
@@ -257,7 +237,7 @@ TSqlRows RunReadOnlySelect(TFibDatabase *db, const QString &sql, int maxRows)
         throw EFibError(why);
     TSqlRows out;
     // Always rolled back: a selectable procedure cannot leave changes behind.
-    withQuery(db, false, [&](TFibQuery &q) {
+    FibInTransaction(db, false, [&](TFibQuery &q) {
         q.SQL = {stmt};
         q.ExecQuery();
         if (!q.IsSelect())
