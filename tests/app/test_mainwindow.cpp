@@ -23,6 +23,7 @@
 #include "support/testdb.h"
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
+#include "support/gallery.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -795,12 +796,7 @@ TEST_F(MainWindow, Gallery)
     for (int i = 0; i < 3; ++i)
         F->Timer1Timer();
     F->resize(1280, 720);
-    F->show();
-    QCoreApplication::processEvents();
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    EXPECT_TRUE(F->grab().save(d + QStringLiteral("/app_main_window.png")));
-    F->hide();
+    Shoot(F, QStringLiteral("app_main_window"));
 }
 
 }  // namespace

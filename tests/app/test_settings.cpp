@@ -10,6 +10,7 @@
 #include "services/utils/win1250.h"
 #include "support/testdb.h"
 #include "users/zephusr.h"
+#include "support/gallery.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -25,15 +26,6 @@ using formstest::Click;
 using formstest::Find;
 
 namespace {
-
-// Renders a form to <build>/gallery/<name>.png, to look at.
-void shoot(QWidget *w, const char *name)
-{
-    QApplication::processEvents();
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    EXPECT_TRUE(w->grab().save(d + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"))) << name;
-}
 
 // The framework object on this run's database with a scripted dialog facade,
 // a login object, the group dictionary and fresh settings files.
@@ -246,5 +238,5 @@ TEST_F(Settings, ButtonsOpenThePasswordAndUserScreens)
     Click(&form, "XiButton2");
     EXPECT_EQ(opened, (QStringList{"autologin", QStringLiteral("Lista użytkownikow")}));
     EXPECT_TRUE(form.isVisible());
-    shoot(&form, "app_ksetform");
+    Shoot(&form, QStringLiteral("app_ksetform"));
 }

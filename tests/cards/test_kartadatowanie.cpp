@@ -10,6 +10,7 @@
 #include "services/ui/richlabel.h"
 #include "services/utils/win1250.h"
 #include "support/testdb.h"
+#include "support/gallery.h"
 
 #include <QCalendarWidget>
 #include <QApplication>
@@ -24,15 +25,6 @@ using formstest::Click;
 using formstest::Find;
 
 namespace {
-
-// Renders a form to <build>/gallery/<name>.png, to look at.
-void shoot(QWidget *w, const char *name)
-{
-    QApplication::processEvents();
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    EXPECT_TRUE(w->grab().save(d + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"))) << name;
-}
 
 const QString kTaken = QStringLiteral("OK_Note: Karta dla wybranej daty i zmiany jest już w systemie");
 
@@ -107,7 +99,7 @@ TEST_F(Dating, NewCardStartsOnTodayAndLimitsTheDateWithPermissionThree)
         EXPECT_EQ(kk.DT.zmiana, 2);
         EXPECT_EQ(Find<TRichLabel>(&form, "HTMLabel1")->text(), kk.DT.asHTMLStringLong());
         if (!restricted)
-            shoot(&form, "cards_nowa");
+            Shoot(&form, QStringLiteral("cards_nowa"));
     }
 }
 
@@ -186,7 +178,7 @@ TEST_F(Dating, CorrectionRefusesTakenAndImpossibleDatings)
                                      Find<QSpinBox>(&form, "SpinEdit3"), Find<QSpinBox>(&form, "SpinEdit4")};
     EXPECT_EQ((QList<int>{boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value()}),
               (QList<int>{2025, 5, 10, 1}));
-    shoot(&form, "cards_kdatowania");
+    Shoot(&form, QStringLiteral("cards_kdatowania"));
     for (const Case &c : cases) {
         dlg->calls.clear();
         const int v[] = {c.rok, c.mc, c.dz, c.zr};
@@ -260,7 +252,7 @@ TEST_F(Dating, ShortListPicker)
         if (c.row >= 0)
             list->setCurrentRow(c.row);
         if (c.row == 1)
-            shoot(&f, "cards_listasl");
+            Shoot(&f, QStringLiteral("cards_listasl"));
         if (QString(c.action) == "dbl")
             emit list->itemDoubleClicked(list->item(c.row));
         else

@@ -11,6 +11,7 @@
 #include "services/config/zephini.h"
 #include "services/richlabel/richtext.h"
 #include "support/testdb.h"
+#include "support/gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,24 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString galleryDir()
-{
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    return d;
-}
-
-void shoot(QWidget *w, const QString &name)
-{
-    w->show();
-    QApplication::processEvents();
-    const QPixmap pm = w->grab();
-    const QString file = galleryDir() + QStringLiteral("/framework_") + name + QStringLiteral(".png");
-    ASSERT_TRUE(pm.save(file)) << file.toStdString();
-    EXPECT_GT(pm.width(), 50) << name.toStdString();
-    w->hide();
-}
 
 std::unique_ptr<TFibDataSet> machines()
 {
@@ -96,7 +79,7 @@ TEST(Gallery, FrameworkWidgets)
         f2->set_filtr("<b>K1</b> Kowalski Jan", 3);
         l->addWidget(f2);
         w.resize(260, 280);
-        shoot(&w, "multiedit");
+        Shoot(&w, QStringLiteral("framework_multiedit"));
     }
 
     auto ds = machines();
@@ -123,7 +106,7 @@ TEST(Gallery, FrameworkWidgets)
         grid.SetDataSet(ds.get());
         grid.TitleClick(1);
         grid.resize(560, 170);
-        shoot(&grid, "xdbgrid");
+        Shoot(&grid, QStringLiteral("framework_xdbgrid"));
     }
     {
         QTableWidget sg;
@@ -136,7 +119,7 @@ TEST(Gallery, FrameworkWidgets)
         TStringGridVG vg(&sg);
         o.VGridSetAll(*ds, vg);
         sg.resize(300, 140);
-        shoot(&sg, "vgrid");
+        Shoot(&sg, QStringLiteral("framework_vgrid"));
     }
     {
         TVeltraGridParams g;
@@ -158,7 +141,7 @@ TEST(Gallery, FrameworkWidgets)
         g.GP_BlokHelp(9, 1);
         g.SetCells(0, 9, "<i>Pomoc do parametrów</i>");
         g.GP_SetHeight();
-        shoot(&g, "gridparams");
+        Shoot(&g, QStringLiteral("framework_gridparams"));
     }
     {
         TZephIniFile ini(testdb::TempDir() + "/gallery_fw.ini");
@@ -167,11 +150,11 @@ TEST(Gallery, FrameworkWidgets)
         filtry.Findbox()->Setup(1, ds.get(), 1, {"Stanowisko", "Grupa"}, {"NAZWA", "GRUPA"});
         filtry.Findbox()->Phrase()->setText("pra");
         filtry.Findbox()->Go(3);
-        shoot(filtry.Findbox(), "findbox");
+        Shoot(filtry.Findbox(), QStringLiteral("framework_findbox"));
         filtry.Filtrbox()->Setup(1, ds.get(), {0, 1, 0}, {"S", "S", "F"}, {"Stanowisko", "Grupa", "Waga"},
                                  {"NAZWA", "GRUPA", "WAGA"});
         filtry.Filtrbox()->Filtruj();
-        shoot(filtry.Filtrbox(), "filtrbox");
+        Shoot(filtry.Filtrbox(), QStringLiteral("framework_filtrbox"));
         filtry.Filtrbox()->UsunFiltr();
     }
     {
@@ -184,7 +167,7 @@ TEST(Gallery, FrameworkWidgets)
         o.PrepareExport(dse);
         TDS_ExporterForm f(dse);
         f.resize(700, 300);
-        shoot(&f, "exporter");
+        Shoot(&f, QStringLiteral("framework_exporter"));
     }
     {
         QMainWindow mw;
@@ -192,6 +175,6 @@ TEST(Gallery, FrameworkWidgets)
         wf.WC_StatusBarCreate(mw.statusBar(), "Kowalski Jan", "Produkcja");
         wf.WC_StatusBarAdd(mw.statusBar(), 0, true, 80);
         mw.resize(500, 80);
-        shoot(&mw, "statusbar");
+        Shoot(&mw, QStringLiteral("framework_statusbar"));
     }
 }

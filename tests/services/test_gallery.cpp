@@ -15,6 +15,7 @@
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
 #include "support/testdb.h"
+#include "support/gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,25 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString galleryDir()
-{
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    return d;
-}
-
-void shoot(QWidget *w, const QString &name)
-{
-    w->show();
-    QApplication::processEvents();
-    const QPixmap pm = w->grab();
-    const QString file = galleryDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(pm.save(file)) << file.toStdString();
-    EXPECT_GT(pm.width(), 50) << name.toStdString();
-    EXPECT_GT(pm.height(), 30) << name.toStdString();
-    w->hide();
-}
-
 class FakeUsers : public TUserListProvider {
 public:
     QList<TUserRow> Users(const QString &) override
@@ -71,107 +53,107 @@ TEST(Gallery, RendersEveryDialog)
     for (int k = 0; k <= 4; ++k) {
         TZephMessageDialog d(k, k <= 1 ? QStringLiteral("Czy na pewno usunąć kartę <b>KK/2024/0012</b> ?")
                                        : QStringLiteral("Zapisano <b>3</b> zmiany.<br>") + ph.Params("Stanowisko", QStringLiteral("Prasa 1"), true));
-        shoot(&d, QStringLiteral("message_%1").arg(k));
+        Shoot(&d, QStringLiteral("message_%1").arg(k));
     }
     {
         TZephMessageDialog d(4, QStringLiteral("Długi komunikat: ") + QString(QStringLiteral("bardzo długi tekst ")).repeated(20));
-        shoot(&d, QStringLiteral("message_long"));
+        Shoot(&d, QStringLiteral("message_long"));
     }
     {
         TZephInfoBox d(QStringLiteral("<b>Pomoc</b><br>Wybierz stanowisko z listy i naciśnij <u>OK</u>."), "Pomoc",
                        QColor(0xFF, 0xFF, 0xB7));
-        shoot(&d, "infobox");
+        Shoot(&d, QStringLiteral("infobox"));
     }
     {
         TZephDBErrorDialog d("Brak połączenia z bazą", "localhost:/data/orbanta.fdb",
                              "Unable to complete network request to host \"localhost\".\nFailed to establish a connection.",
                              "/home/op/OrbantaSets.ini");
-        shoot(&d, "dberror");
+        Shoot(&d, QStringLiteral("dberror"));
     }
     {
         TZephPasswordDialog d(QString(), QStringLiteral("<b>Logowanie</b> – podaj swoje hasło"));
-        shoot(&d, "password");
+        Shoot(&d, QStringLiteral("password"));
     }
     {
         TZephNewPassDialog d;
-        shoot(&d, "newpass");
+        Shoot(&d, QStringLiteral("newpass"));
     }
     {
         TZephTouchKeypad d("Podaj Hasło", true);
-        shoot(&d, "touchkey");
+        Shoot(&d, QStringLiteral("touchkey"));
     }
     {
         TZephTextDialog d("Prasa 1", "Nazwa stanowiska", "<b>Nazwa</b> (najwyżej 40 znaków)", 40, 0, true);
-        shoot(&d, "gettext");
+        Shoot(&d, QStringLiteral("gettext"));
     }
     {
         TZephNumberDialog d("Ilość", "Liczba <b>sztuk</b> dobrych", false, 120, 0, 100000);
-        shoot(&d, "getinteger");
+        Shoot(&d, QStringLiteral("getinteger"));
     }
     {
         TZephNumberDialog d("Waga", "Masa detalu [kg]", true, 2.5, 0, 50);
-        shoot(&d, "getfloat");
+        Shoot(&d, QStringLiteral("getfloat"));
     }
     {
         TZephDGMDialog d("Czas postoju", "Podaj czas <b>postoju</b>", 90061);
-        shoot(&d, "dgmtosec");
+        Shoot(&d, QStringLiteral("dgmtosec"));
     }
     {
         TZephCalculator d(TZephCalculator::Mini, "Kalkulator", 12.5, -1e9, 1e9);
-        shoot(&d, "minicalc");
+        Shoot(&d, QStringLiteral("minicalc"));
     }
     {
         TZephCalculator d(TZephCalculator::LCD, "Wartość", 3.75, 0, 100);
-        shoot(&d, "lcdcalc");
+        Shoot(&d, QStringLiteral("lcdcalc"));
     }
     {
         TZephCalculator d(TZephCalculator::LCDInt, "Ilość", 42, 0, 1000);
-        shoot(&d, "lcdcalcint");
+        Shoot(&d, QStringLiteral("lcdcalcint"));
     }
     const QDateTime t(QDate(2024, 3, 15), QTime(6, 0));
     {
         TZephDateDialog d("Data", false, t);
-        shoot(&d, "getdate");
+        Shoot(&d, QStringLiteral("getdate"));
     }
     {
         TZephDateDialog d("Data i godzina", true, t);
-        shoot(&d, "getdatetime");
+        Shoot(&d, QStringLiteral("getdatetime"));
     }
     {
         TZephRangeDialog d("Zakres dat", false, t, t.addDays(7));
-        shoot(&d, "getdatez");
+        Shoot(&d, QStringLiteral("getdatez"));
     }
     {
         TZephRangeDialog d("Zakres", true, t, t.addDays(1));
-        shoot(&d, "getdatetimez");
+        Shoot(&d, QStringLiteral("getdatetimez"));
     }
     {
         TZephYearDialog d(2024, false);
-        shoot(&d, "getyear");
+        Shoot(&d, QStringLiteral("getyear"));
     }
     {
         TZephYearDialog d(2024, true);
-        shoot(&d, "getyear_months");
+        Shoot(&d, QStringLiteral("getyear_months"));
     }
     {
         TZephMonthDialog d(3);
-        shoot(&d, "getmc");
+        Shoot(&d, QStringLiteral("getmc"));
     }
     {
         TZeph_D_AMEMOE d(QStringLiteral("// notatka do karty\n^ważne^ sprawdzić |awarię| prasy nr 3\n"
                                         "\"cytat operatora\" select 42 + 7\n{ komentarz\n  w dwóch liniach }\n"
                                         "zobacz www.example.com"));
-        shoot(&d, "memoedit");
+        Shoot(&d, QStringLiteral("memoedit"));
         std::unique_ptr<QMenu> m(ZephNoteMenu(d.memo(), nullptr));
         m->popup(QPoint(0, 0));
         QApplication::processEvents();
-        m->grab().save(galleryDir() + QStringLiteral("/memo_menu.png"));
+        m->grab().save(GalleryDir() + QStringLiteral("/memo_menu.png"));
         m->close();
     }
     {
         TZeph_D_SLView d("Dziennik", {"2024-03-15 06:00:01 start programu", "2024-03-15 06:00:04 połączono z bazą",
                                       "2024-03-15 06:12:40 zalogowano: Kowalski Jan"});
-        shoot(&d, "stringlistview");
+        Shoot(&d, QStringLiteral("stringlistview"));
     }
     {
         Tcheck_list_set set;
@@ -185,13 +167,13 @@ TEST(Gallery, RendersEveryDialog)
         set.names[4] = "<b>Spawalnia</b> <i>hala B</i>";
         set.ch[1] = set.ch[3] = true;
         TZeph_D_CheckListForm d(set, 400, 523);
-        shoot(&d, "checklist");
+        Shoot(&d, QStringLiteral("checklist"));
     }
     {
         TZeph_D_AINFO d("imgx0 <b>Karta zamknięta</b><br>imgx4 Wydruk: <a href=\"druk\">drukuj</a><br>"
                         "imgx6 <a href=\"dalej\">przejdź dalej</a>",
                         "Informacja", true);
-        shoot(&d, "infoboxanchor");
+        Shoot(&d, QStringLiteral("infoboxanchor"));
     }
     {
         const QString ini = QDir(testdb::TempDir()).filePath("gallery.ini");
@@ -200,12 +182,12 @@ TEST(Gallery, RendersEveryDialog)
         f.write("; ustawienia\r\n[gs]\r\nal=0\r\n[spec_sys_set]\r\ndxsk=\r\n[sql]\r\nbaza=localhost:/data/orbanta.fdb\r\n");
         f.close();
         TZephIniEditor d("Ustawienia", "<b>Plik ustawień</b> – zmiany działają po ponownym uruchomieniu", ini, false);
-        shoot(&d, "inieditor");
+        Shoot(&d, QStringLiteral("inieditor"));
     }
     {
         FakeUsers users;
         TZephUserPicker d(&users, "Wybierz osobę", "", "", "tylko aktywni", true);
-        shoot(&d, "userpicker");
+        Shoot(&d, QStringLiteral("userpicker"));
     }
     {
         auto db = testdb::Connect();
@@ -222,13 +204,13 @@ TEST(Gallery, RendersEveryDialog)
         r.c_u_name = "Uwagi";
         r.master_edit = true;
         TZephDictWindow d(&store, r);
-        shoot(&d, "dictionary");
+        Shoot(&d, QStringLiteral("dictionary"));
         TZephDictEntryDialog e(r, {0, "Lakiernia", "LK", "hala B", 0});
-        shoot(&e, "dictionary_entry");
+        Shoot(&e, QStringLiteral("dictionary_entry"));
         TZephSQLEditor s(db.get());
         s.memo()->setPlainText("select id, fraza, kod from zeph_dict\nwhere typ = 49\norder by fraza");
         s.run();
-        shoot(&s, "sqleditor");
+        Shoot(&s, QStringLiteral("sqleditor"));
     }
 }
 
@@ -240,7 +222,7 @@ TEST(Gallery, RendersCompositeWidgets)
         auto *l = new TRichLabel(kSample, &w);
         lay->addWidget(l);
         w.setStyleSheet("background:white");
-        shoot(&w, "richlabel");
+        Shoot(&w, QStringLiteral("richlabel"));
     }
     {
         TZeph_PHTML ph;
@@ -258,7 +240,7 @@ TEST(Gallery, RendersCompositeWidgets)
         g.setColumnWidth(0, 140);
         g.setColumnWidth(1, 220);
         g.resize(380, 220);
-        shoot(&g, "phtml_grid");
+        Shoot(&g, QStringLiteral("phtml_grid"));
     }
     {
         THTMLCheckList l;
@@ -266,12 +248,12 @@ TEST(Gallery, RendersCompositeWidgets)
         l.addCheckItem("<b>Obróbka</b><ind=\"120\">Frezarki", false);
         l.addCheckItem("<font color=\"clRed\">Spawalnia</font>", true);
         l.resize(300, 120);
-        shoot(&l, "htmlchecklist");
+        Shoot(&l, QStringLiteral("htmlchecklist"));
     }
     {
         TZephAlertPopup p;
         p.setAlerts({{"<b>Awaria</b> prasy nr 3", 2}, {"Koniec zmiany za <b>15</b> min", 8}, {"Zapisano kartę", 4}});
-        shoot(&p, "alertpopup");
+        Shoot(&p, QStringLiteral("alertpopup"));
     }
     {
         QImage strip(340, 40, QImage::Format_ARGB32_Premultiplied);
@@ -280,6 +262,6 @@ TEST(Gallery, RendersCompositeWidgets)
         for (int i = 0; i < 10; ++i)
             p.drawImage(4 + i * 34, 4, RichStandardImage(i, 32));
         p.end();
-        strip.save(galleryDir() + QStringLiteral("/standard_images.png"));
+        strip.save(GalleryDir() + QStringLiteral("/standard_images.png"));
     }
 }

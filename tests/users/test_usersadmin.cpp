@@ -8,6 +8,7 @@
 #include "users/ui/usersadmin.h"
 #include "users/useraccounts.h"
 #include "users/zephusr.h"
+#include "support/gallery.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +23,6 @@ using formstest::Click;
 using formstest::Find;
 
 namespace {
-
-// Renders a form to <build>/gallery/<name>.png, to look at.
-void shoot(QWidget *w, const char *name)
-{
-    QApplication::processEvents();
-    const QString d = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"));
-    QDir().mkpath(d);
-    EXPECT_TRUE(w->grab().save(d + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"))) << name;
-}
 
 TUserAccount account(const QString &nazwisko)
 {
@@ -194,12 +186,12 @@ TEST_F(UsersAdmin, EditorOffersDepartmentsAndNeverShowsPasswords)
         EXPECT_FALSE(Find<QCheckBox>(d, "CheckU2")->text().contains("[ograniczenie]"));
         EXPECT_FALSE(Find<QCheckBox>(d, "CheckU30")->isVisibleTo(d)) << "unused numbers are not offered";
         checked = true;
-        shoot(d, "users_edit");
+        Shoot(d, QStringLiteral("users_edit"));
         Click(d, "BtnAnuluj");
     });
     Click(admin.get(), "BtnEdytuj");
     EXPECT_TRUE(checked);
-    shoot(admin.get(), "users_list");
+    Shoot(admin.get(), QStringLiteral("users_list"));
 }
 
 TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
@@ -324,7 +316,7 @@ TEST_F(UsersAdmin, AutoLoginPasswordGoesToTheStoreOnly)
         Find<QLineEdit>(&form, "EditPass")->setText(c.a);
         Find<QLineEdit>(&form, "EditPass2")->setText(c.b);
         if (c.closes && QString(c.button) == "BtnOK")
-            shoot(&form, "users_autologin");
+            Shoot(&form, QStringLiteral("users_autologin"));
         Click(&form, c.button);
         EXPECT_EQ(mem.value, c.stored ? QString(c.stored) : QString("poprzednie")) << c.a << c.b << c.button;
         EXPECT_EQ(form.isVisible(), !c.closes) << c.a << c.b << c.button;
