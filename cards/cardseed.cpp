@@ -3,8 +3,6 @@
 #include "cards/tkk.h"
 #include "services/db/fibdb.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -133,7 +131,7 @@ TKP SeedStationConfig(int n, std::mt19937 &rng)
 namespace {
 
 // Binds one plausible card of `st` for the dating given.
-void bindCard(QSqlQuery &ins, std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
+void bindCard(TFibQuery &ins, std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
 {
     const TKP &K = st.kk.K;
     const int shiftMin = K.BazaH * 60;
@@ -184,7 +182,7 @@ void bindCard(QSqlQuery &ins, std::mt19937 &rng, const Station &st, const QDate 
     const int ok = recent ? 0 : okDraw < 0.75 ? 1 : okDraw < 0.92 ? 0 : okDraw < 0.98 ? 2 : 3;
 
     int k = 0;
-    auto bind = [&](const QVariant &v) { ins.bindValue(k++, v); };
+    auto bind = [&](const QVariant &v) { ins.SetParamAt(k++, v); };
     bind(st.id);
     bind(recent ? 0 : 1);
     bind(d.year());
@@ -271,37 +269,31 @@ TCardSeedResult SeedCards(TFibDatabase &db, const TCardSeedOptions &o)
 
     // The cards: day by day backwards, every workstation's shifts of the day.
     TFibTransaction tr(&db);
-    std::unique_ptr<QSqlQuery> ins;
+    TFibQuery ins(&db, &tr);
+    ins.SQL = QStringList{kInsert};
     int inBatch = 0;
-    auto begin = [&] {
-        tr.StartTransaction();
-        ins = std::make_unique<QSqlQuery>(tr.Connection());
-        if (!ins->prepare(kInsert))
-            throw FibErrorFrom(ins->lastError(), QStringLiteral("seed"));
-    };
     auto commit = [&] {
-        ins.reset();
+        ins.Close();
         tr.Commit();
         if (o.progress)
             o.progress(r.cards);
         inBatch = 0;
     };
     try {
-        begin();
+        tr.StartTransaction();
         bool more = true;
         for (qint64 day = 0; more; ++day) {
             more = false;
             const QDate d = o.lastDay.addDays(-day);
             for (Station &st : stations) {
                 for (int zr = 1; zr <= st.kk.K.IleZmian && st.remaining > 0; ++zr) {
-                    bindCard(*ins, rng, st, d, zr, day == 0);
-                    if (!ins->exec())
-                        throw FibErrorFrom(ins->lastError(), QStringLiteral("seed"));
+                    bindCard(ins, rng, st, d, zr, day == 0);
+                    ins.ExecQuery();
                     --st.remaining;
                     ++r.cards;
                     if (++inBatch >= o.batch) {
                         commit();
-                        begin();
+                        tr.StartTransaction();
                     }
                 }
                 more = more || st.remaining > 0;
@@ -309,7 +301,7 @@ TCardSeedResult SeedCards(TFibDatabase &db, const TCardSeedOptions &o)
         }
         commit();
     } catch (...) {
-        ins.reset();
+        ins.Close();
         tr.Rollback();
         throw;
     }

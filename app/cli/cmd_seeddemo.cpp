@@ -21,8 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sodium.h>
 
@@ -424,20 +422,20 @@ struct Seeder {
     TFibTransaction tr;
     int cards = 0, events = 0;
 
-    QSqlQuery prepare(const QString &sql)
+    std::unique_ptr<TFibQuery> prepare(const QString &sql)
     {
-        QSqlQuery q(tr.Connection());
-        if (!q.prepare(sql))
-            throw FibErrorFrom(q.lastError(), sql);
+        auto q = std::make_unique<TFibQuery>(tr.DefaultDatabase, &tr);
+        q->SQL = QStringList{sql};
         return q;
     }
-    static void bind(QSqlQuery &q, const QString &name, const QVariant &v) { q.bindValue(QLatin1Char(':') + name, FibBindValue(v)); }
+    static void bind(TFibQuery &q, const QString &name, const QVariant &v) { q.SetParam(name, v); }
     // Executes; the first column of a returned row, if any.
-    static QVariant exec(QSqlQuery &q)
+    static QVariant exec(TFibQuery &q)
     {
-        if (!q.exec())
-            throw FibErrorFrom(q.lastError(), q.lastQuery());
-        return q.isSelect() && q.next() ? q.value(0) : QVariant();
+        q.ExecQuery();
+        const QVariant v = q.IsSelect() && !q.Eof() ? q.Fields(0) : QVariant();
+        q.Close();
+        return v;
     }
 };
 
@@ -482,10 +480,10 @@ int seedDemo(const CliArgs &a)
         db.Open();
         s.tr.StartTransaction();
         {
-            QSqlQuery q = s.prepare(QStringLiteral(
+            auto q = s.prepare(QStringLiteral(
                 "select (select count(*) from stanowiska) + (select count(*) from karty) + "
                 "(select count(*) from zeph_users) from rdb$database"));
-            if (Seeder::exec(q).toInt() > 0) {
+            if (Seeder::exec(*q).toInt() > 0) {
                 s.tr.Rollback();
                 CliErr(QStringLiteral("Baza danych %1 zawiera już stanowiska, karty lub konta; seed-demo wypełnia "
                                       "tylko pustą bazę.\n")
@@ -495,26 +493,26 @@ int seedDemo(const CliArgs &a)
         }
 
         // Dictionaries: workstation groups (1) and departments (19).
-        QSqlQuery dict = s.prepare(QStringLiteral("insert into zeph_dict (typ, fraza) values (:typ, :fraza) returning id"));
+        auto dict = s.prepare(QStringLiteral("insert into zeph_dict (typ, fraza) values (:typ, :fraza) returning id"));
         int groupIds[3] = {};
         for (int g = 0; g < 3; ++g) {
-            Seeder::bind(dict, "typ", 1);
-            Seeder::bind(dict, "fraza", QString::fromUtf8(kGroups[g]));
-            groupIds[g] = Seeder::exec(dict).toInt();
+            Seeder::bind(*dict, "typ", 1);
+            Seeder::bind(*dict, "fraza", QString::fromUtf8(kGroups[g]));
+            groupIds[g] = Seeder::exec(*dict).toInt();
         }
         for (const char *d : kDepartments) {
-            Seeder::bind(dict, "typ", 19);
-            Seeder::bind(dict, "fraza", QString::fromUtf8(d));
-            Seeder::exec(dict);
+            Seeder::bind(*dict, "typ", 19);
+            Seeder::bind(*dict, "fraza", QString::fromUtf8(d));
+            Seeder::exec(*dict);
         }
 
         // Company name for the status bar.
         {
-            QSqlQuery q = s.prepare(QStringLiteral("update or insert into zeph_system (id, ini) values (3, :ini) matching (id)"));
-            Seeder::bind(q, "ini", ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Demonstracyjny Sp. z o.o.\r\nfsn1=\r\n"
+            auto q = s.prepare(QStringLiteral("update or insert into zeph_system (id, ini) values (3, :ini) matching (id)"));
+            Seeder::bind(*q, "ini", ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Demonstracyjny Sp. z o.o.\r\nfsn1=\r\n"
                                                            "fsn2=\r\nfsn3=\r\nstopka1=Dane przykładowe programu Orbanta\r\n"
                                                            "stopka2=\r\n")));
-            Seeder::exec(q);
+            Seeder::exec(*q);
         }
 
         // Accounts.
@@ -526,24 +524,24 @@ int seedDemo(const CliArgs &a)
                 cols += QStringLiteral(", u%1").arg(n);
                 vals += QStringLiteral(", :u%1").arg(n);
             }
-            QSqlQuery q = s.prepare(QStringLiteral("insert into zeph_users (%1) values (%2) returning id").arg(cols, vals));
+            auto q = s.prepare(QStringLiteral("insert into zeph_users (%1) values (%2) returning id").arg(cols, vals));
             for (const Account &acc : kAccounts) {
                 const QString pass = demoPasswords ? QString::fromUtf8(acc.demoPass) : newPassword();
                 const QString hash = passhash::Hash(pass);
                 if (hash.isEmpty())
                     throw EFibError(QStringLiteral("Nie udało się utworzyć skrótu hasła"));
-                Seeder::bind(q, "nazwisko", QString::fromUtf8(acc.nazwisko));
-                Seeder::bind(q, "imie", QString::fromUtf8(acc.imie));
-                Seeder::bind(q, "funkcja", QString::fromUtf8(acc.funkcja));
-                Seeder::bind(q, "wydzial", QString::fromUtf8(acc.wydzial));
-                Seeder::bind(q, "pass", hash);
-                Seeder::bind(q, "profil", acc.profil);
-                Seeder::bind(q, "profiln", QString::fromUtf8(kProfiles[acc.profil]));
-                Seeder::bind(q, "k1", QString::fromUtf8(acc.k1));
+                Seeder::bind(*q, "nazwisko", QString::fromUtf8(acc.nazwisko));
+                Seeder::bind(*q, "imie", QString::fromUtf8(acc.imie));
+                Seeder::bind(*q, "funkcja", QString::fromUtf8(acc.funkcja));
+                Seeder::bind(*q, "wydzial", QString::fromUtf8(acc.wydzial));
+                Seeder::bind(*q, "pass", hash);
+                Seeder::bind(*q, "profil", acc.profil);
+                Seeder::bind(*q, "profiln", QString::fromUtf8(kProfiles[acc.profil]));
+                Seeder::bind(*q, "k1", QString::fromUtf8(acc.k1));
                 for (int n = 1; n <= 9; ++n)
-                    Seeder::bind(q, QStringLiteral("u%1").arg(n),
+                    Seeder::bind(*q, QStringLiteral("u%1").arg(n),
                                  std::find(acc.rights.begin(), acc.rights.end(), n) != acc.rights.end() ? 1 : 0);
-                const int id = Seeder::exec(q).toInt();
+                const int id = Seeder::exec(*q).toInt();
                 userIds.push_back(id);
                 accountsOut.append(QJsonObject{{"id", id},
                                                {"nazwisko", QString::fromUtf8(acc.nazwisko)},
@@ -573,16 +571,16 @@ int seedDemo(const CliArgs &a)
                 checks << QString::fromUtf8(x);
             const QStringList lists[4] = {TmyStr::SL_Sort_RemoveDuplicate(reasons),
                                           TmyStr::SL_Sort_RemoveDuplicate(defects), assessments, checks};
-            QSqlQuery q = s.prepare(QStringLiteral("update spl set lista = :lista where id = :id"));
+            auto q = s.prepare(QStringLiteral("update spl set lista = :lista where id = :id"));
             for (int n = 0; n < 4; ++n) {
-                Seeder::bind(q, "lista", ToWin1250(lists[n].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-                Seeder::bind(q, "id", n + 1);
-                Seeder::exec(q);
+                Seeder::bind(*q, "lista", ToWin1250(lists[n].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+                Seeder::bind(*q, "id", n + 1);
+                Seeder::exec(*q);
             }
         }
 
         // Workstations and their cards.
-        QSqlQuery stq = s.prepare(QStringLiteral(
+        auto stq = s.prepare(QStringLiteral(
             "insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch, opis, opis2) "
             "values (:nazwa, :kopis, :id_g, :karta, :zmian, 0, :opis, :opis2) returning id"));
         QStringList cardCols = {"id_sr", "status", "rok", "mc", "dz", "zr", "id_u", "ok", "id_u_ok", "tpp", "tpnp",
@@ -592,19 +590,19 @@ int seedDemo(const CliArgs &a)
         for (const char *prefix : {"kb", "kbn", "so", "lka", "lkb"})
             for (int n = 1; n <= 10; ++n)
                 cardCols << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-        QSqlQuery cq = s.prepare(QStringLiteral("insert into karty (%1) values (:%2) returning id")
+        auto cq = s.prepare(QStringLiteral("insert into karty (%1) values (:%2) returning id")
                                      .arg(cardCols.join(QStringLiteral(", ")), cardCols.join(QStringLiteral(", :"))));
-        QSqlQuery evq = s.prepare(QStringLiteral(
+        auto evq = s.prepare(QStringLiteral(
             "insert into kev (czas, mode, typ, id_kk, id_st, id_user, ev) values (:czas, 0, :typ, :id_kk, :id_st, "
             ":id_user, :ev)"));
         const auto event = [&](const QDateTime &t, int typ, int card, int station, int userId, const QString &text) {
-            Seeder::bind(evq, "czas", t);
-            Seeder::bind(evq, "typ", typ);
-            Seeder::bind(evq, "id_kk", card);
-            Seeder::bind(evq, "id_st", station);
-            Seeder::bind(evq, "id_user", userId);
-            Seeder::bind(evq, "ev", text.left(2000));
-            Seeder::exec(evq);
+            Seeder::bind(*evq, "czas", t);
+            Seeder::bind(*evq, "typ", typ);
+            Seeder::bind(*evq, "id_kk", card);
+            Seeder::bind(*evq, "id_st", station);
+            Seeder::bind(*evq, "id_user", userId);
+            Seeder::bind(*evq, "ev", text.left(2000));
+            Seeder::exec(*evq);
             ++s.events;
         };
 
@@ -616,14 +614,14 @@ int seedDemo(const CliArgs &a)
             const Station &st = all[size_t(si)];
             Rng rng(quint64(seed) * 0x100000001B3ull + quint64(si + 1) * 0x9E3779B97F4A7C15ull);
             const TKP cfg = configuration(st);
-            Seeder::bind(stq, "nazwa", QString::fromUtf8(st.name));
-            Seeder::bind(stq, "kopis", QString::fromUtf8(st.kopis));
-            Seeder::bind(stq, "id_g", groupIds[st.group - 1]);
-            Seeder::bind(stq, "karta", cfg.ToBytes());
-            Seeder::bind(stq, "zmian", st.shifts);
-            Seeder::bind(stq, "opis", QString::fromUtf8(st.opis));
-            Seeder::bind(stq, "opis2", QString::fromUtf8(st.opis2));
-            const int stationId = Seeder::exec(stq).toInt();
+            Seeder::bind(*stq, "nazwa", QString::fromUtf8(st.name));
+            Seeder::bind(*stq, "kopis", QString::fromUtf8(st.kopis));
+            Seeder::bind(*stq, "id_g", groupIds[st.group - 1]);
+            Seeder::bind(*stq, "karta", cfg.ToBytes());
+            Seeder::bind(*stq, "zmian", st.shifts);
+            Seeder::bind(*stq, "opis", QString::fromUtf8(st.opis));
+            Seeder::bind(*stq, "opis2", QString::fromUtf8(st.opis2));
+            const int stationId = Seeder::exec(*stq).toInt();
 
             for (QDate d = first; d <= today; d = d.addDays(1)) {
                 const int dow = d.dayOfWeek();
@@ -666,13 +664,13 @@ int seedDemo(const CliArgs &a)
                                                c.sums[6], c.la, c.lpz, c.iw, c.cc, c.tpracy, c.braki, c.krotnosc};
                     int col = 0;
                     for (const QVariant &v : values)
-                        Seeder::bind(cq, cardCols[col++], v);
+                        Seeder::bind(*cq, cardCols[col++], v);
                     for (int n = 1; n <= 20; ++n)
-                        Seeder::bind(cq, cardCols[col++], c.t[size_t(n)]);
+                        Seeder::bind(*cq, cardCols[col++], c.t[size_t(n)]);
                     for (const auto *arr : {&c.kb, &c.kbn, &c.so, &c.lka, &c.lkb})
                         for (int n = 1; n <= 10; ++n)
-                            Seeder::bind(cq, cardCols[col++], (*arr)[size_t(n)]);
-                    const int cardId = Seeder::exec(cq).toInt();
+                            Seeder::bind(*cq, cardCols[col++], (*arr)[size_t(n)]);
+                    const int cardId = Seeder::exec(*cq).toInt();
                     ++s.cards;
 
                     // Events: added at the start of the shift, finished at its end,

@@ -7,27 +7,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <ibase.h>
+#include "services/db/fibcore.h"
+
+using namespace Firebird;
+using fibcore::Status;
 
 namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QString msg;
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!msg.isEmpty())
-            msg += QLatin1String(" - ");
-        msg += QString::fromLocal8Bit(buf);
-    }
-    return msg;
-}
-
-bool failed(const ISC_STATUS *status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
 
 QString readResource(const QString &path)
 {
@@ -35,14 +20,6 @@ QString readResource(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
-}
-
-// A literal for the CREATE DATABASE text: the statement cannot take parameters.
-QByteArray sqlLiteral(const QString &s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return "'" + q.toLocal8Bit() + "'";
 }
 
 }  // namespace
@@ -119,57 +96,74 @@ TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user,
         QDir().mkpath(QFileInfo(name).absolutePath());
     }
 
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    const QByteArray create = "CREATE DATABASE " + sqlLiteral(name) + " USER " + sqlLiteral(user) + " PASSWORD "
-                              + sqlLiteral(password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250";
-    isc_dsql_execute_immediate(status, &db, &tr, 0, create.constData(), SQL_DIALECT_V6, nullptr);
-    if (failed(status)) {
-        const QString msg = statusText(status);
-        const QString low = msg.toLower();
+    IAttachment *att = nullptr;
+    try {
+        fibcore::Xpb dpb(IXpbBuilder::DPB);
+        dpb.tag(isc_dpb_utf8_filename);
+        dpb.string(isc_dpb_user_name, user.toUtf8());
+        if (!password.isEmpty())
+            dpb.string(isc_dpb_password, password.toUtf8());
+        dpb.string(isc_dpb_lc_ctype, QByteArrayLiteral("WIN1250"));
+        dpb.string(isc_dpb_set_db_charset, QByteArrayLiteral("WIN1250"));
+        dpb.integer(isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        dpb.integer(isc_dpb_page_size, 8192);
+        Status st;
+        const QByteArray file = name.toUtf8();
+        att = fibcore::Provider()->createDatabase(&st, file.constData(), dpb.length(), dpb.buffer());
+        st.check();
+    } catch (const EFibError &e) {
+        const QString low = e.Message.toLower();
         if (low.contains(QLatin1String("exists")) || low.contains(QLatin1String("already"))) {
             r.exists = true;
             r.error = QStringLiteral("Baza danych już istnieje: %1").arg(name);
         } else {
-            r.error = QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(name, msg);
+            r.error = QStringLiteral("Nie można utworzyć bazy danych %1: %2").arg(name, e.Message);
         }
         return r;
     }
 
     // Each statement in its own transaction: later ones use what earlier ones made.
-    const QStringList statements = SplitSqlScript(script);
-    for (const QString &st : statements) {
-        isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
-        if (failed(status)) {
-            r.error = statusText(status);
+    for (const QString &stText : SplitSqlScript(script)) {
+        Status st;
+        ITransaction *tra = att->startTransaction(&st, 0, nullptr);
+        if (st.failed()) {
+            r.error = st.error().Message;
             break;
         }
-        const QByteArray text = ToWin1250(st);
-        isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), SQL_DIALECT_V6, nullptr);
-        if (failed(status)) {
-            r.error = QStringLiteral("%1\n%2").arg(statusText(status), st.left(200));
-            ISC_STATUS_ARRAY st2;
-            isc_rollback_transaction(st2, &tr);
+        const QByteArray text = ToWin1250(stText);
+        att->execute(&st, tra, unsigned(text.size()), text.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr,
+                     nullptr);
+        if (st.failed()) {
+            r.error = QStringLiteral("%1\n%2").arg(st.error().Message, stText.left(200));
+            Status st2;
+            tra->rollback(&st2);
+            if (st2.failed())
+                tra->release();
             break;
         }
-        isc_commit_transaction(status, &tr);
-        if (failed(status)) {
-            r.error = statusText(status);
+        tra->commit(&st);
+        if (st.failed()) {
+            r.error = st.error().Message;
+            tra->release();
             break;
         }
     }
+    Status st;
     if (!r.error.isEmpty()) {
         // A half-made database is of no use: remove it.
-        isc_drop_database(status, &db);
-        if (db) {
-            ISC_STATUS_ARRAY st2;
-            isc_detach_database(st2, &db);
+        att->dropDatabase(&st);
+        if (st.failed()) {
+            st.clear();
+            att->detach(&st);
+            if (st.failed())
+                att->release();
         }
         r.error = QStringLiteral("Nie można utworzyć struktury bazy danych %1: %2").arg(name, r.error);
         return r;
     }
-    isc_detach_database(status, &db);
+    att->detach(&st);
+    if (st.failed())
+        att->release();
     r.ok = true;
     return r;
 }

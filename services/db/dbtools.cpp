@@ -123,7 +123,7 @@ QDateTime TZeph_DBTools::GetServerDateTime()
         return QDateTime();
     TFibQuery &q = *CFG->DB.TOOLIBQ;
     try {
-        q.Restart({QStringLiteral("select * from czas_serwera ")});
+        q.Restart({QStringLiteral("select * from czas_serwera ")}, TFibTrKind::Read);
         q.ExecQuery();
         if (q.Eof()) {
             q.Transaction->Rollback();

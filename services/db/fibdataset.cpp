@@ -2,8 +2,6 @@
 
 #include "services/utils/veltrax.h"
 
-#include <QSqlField>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <numeric>
@@ -33,6 +31,14 @@ QVariant TFibDataSet::Param(const QString &name) const
     return QVariant();
 }
 
+void TFibDataSet::setFields(const QStringList &names)
+{
+    m_fieldNames = names;
+    m_fieldIndex.clear();
+    for (int i = int(names.size()) - 1; i >= 0; --i)
+        m_fieldIndex.insert(names[i].toUpper(), i);
+}
+
 void TFibDataSet::Open()
 {
     Close();
@@ -40,21 +46,27 @@ void TFibDataSet::Open()
         throw EFibError(QStringLiteral("Zbiór danych nie ma transakcji"));
     const bool own = !Transaction->InTransaction();
     if (own)
-        Transaction->StartTransaction();
+        Transaction->StartTransaction(TFibTrKind::Read);
     TFibQuery q(Database, Transaction);
     q.SQL = SelectSQL;
     for (const QString &n : q.ParamNames())
         q.SetParam(n, Param(n));
     QVector<QVector<QVariant>> rows;
-    QSqlRecord fields;
+    QStringList names;
     try {
         q.ExecQuery();
-        fields = q.Record();
+        const int n = q.FieldCount();
+        for (int i = 0; i < n; ++i)
+            names << q.FieldName(i);
+        for (const QString &c : m_calcNames)
+            if (!names.contains(c, Qt::CaseInsensitive))
+                names << c;
+        const int width = int(names.size());
+        // Each value is read once, straight from the fetched message.
         while (!q.Eof()) {
-            const QSqlRecord r = q.Record();
-            QVector<QVariant> row(r.count());
-            for (int i = 0; i < r.count(); ++i)
-                row[i] = r.value(i);
+            QVector<QVariant> row(width);
+            for (int i = 0; i < n; ++i)
+                row[i] = q.Fields(i);
             rows.append(std::move(row));
             q.Next();
         }
@@ -63,18 +75,12 @@ void TFibDataSet::Open()
             Transaction->Commit();
     } catch (...) {
         q.Close();
-        Transaction->Rollback();
+        if (own)
+            Transaction->Rollback();
         throw;
     }
-    for (int i = 0; i < fields.count(); ++i)
-        fields.setValue(i, QVariant());
-    for (const QString &c : m_calcNames)
-        if (fields.indexOf(c) < 0)
-            fields.append(QSqlField(c));
-    for (auto &r : rows)
-        r.resize(fields.count());
     beginResetModel();
-    m_fields = fields;
+    setFields(names);
     m_rows = std::move(rows);
     m_base.clear();
     m_map.clear();
@@ -106,7 +112,7 @@ void TFibDataSet::Close()
     m_rows.clear();
     m_base.clear();
     m_map.clear();
-    m_fields = QSqlRecord();
+    setFields(QStringList());
     m_active = false;
     m_cur = -1;
     m_eof = m_bof = true;
@@ -168,7 +174,7 @@ bool TFibDataSet::MoveTo(int row)
 
 QVariant TFibDataSet::FieldByName(const QString &name) const
 {
-    const int i = m_fields.indexOf(name);
+    const int i = FieldIndex(name);
     if (i < 0)
         throw EFibError(QStringLiteral("Brak kolumny %1").arg(name));
     if (m_cur < 0 || m_cur >= m_rows.size())
@@ -185,12 +191,12 @@ QVariant TFibDataSet::FieldValue(int row, int col) const
 
 QVariant TFibDataSet::FieldValue(int row, const QString &name) const
 {
-    return FieldValue(row, m_fields.indexOf(name));
+    return FieldValue(row, FieldIndex(name));
 }
 
 void TFibDataSet::SetFieldValue(int row, const QString &name, const QVariant &v)
 {
-    const int col = m_fields.indexOf(name);
+    const int col = FieldIndex(name);
     if (row < 0 || row >= m_rows.size() || col < 0)
         return;
     if (m_rows[row].size() <= col)
@@ -213,22 +219,23 @@ int TFibDataSet::AddField(const QString &name)
         known = known || c.compare(name, Qt::CaseInsensitive) == 0;
     if (!known)
         m_calcNames << name;
-    const int existing = m_fields.indexOf(name);
+    const int existing = FieldIndex(name);
     if (existing >= 0)
         return existing;
-    beginInsertColumns(QModelIndex(), m_fields.count(), m_fields.count());
-    m_fields.append(QSqlField(name));
+    const int col = FieldCount();
+    beginInsertColumns(QModelIndex(), col, col);
+    setFields(m_fieldNames + QStringList{name});
     for (auto &r : m_rows)
-        r.resize(m_fields.count());
+        r.resize(col + 1);
     for (auto &r : m_base)
-        r.resize(m_fields.count());
+        r.resize(col + 1);
     endInsertColumns();
-    return m_fields.count() - 1;
+    return col;
 }
 
 bool TFibDataSet::Locate(const QString &field, const QVariant &value)
 {
-    const int col = m_fields.indexOf(field);
+    const int col = FieldIndex(field);
     if (col < 0)
         return false;
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -248,7 +255,7 @@ int TFibDataSet::rowCount(const QModelIndex &parent) const
 
 int TFibDataSet::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_fields.count();
+    return parent.isValid() ? 0 : FieldCount();
 }
 
 QVariant TFibDataSet::data(const QModelIndex &index, int role) const
@@ -262,7 +269,7 @@ QVariant TFibDataSet::headerData(int section, Qt::Orientation orientation, int r
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QVariant();
-    return m_fields.fieldName(section);
+    return m_fieldNames.value(section);
 }
 
 // ---- Calculated fields, display formats, in-memory filter and sort.
@@ -271,7 +278,7 @@ void TFibDataSet::SetDisplayFormat(const QString &field, const QString &format)
 {
     m_formats.insert(field.toUpper(), format);
     if (m_active && !m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, m_fields.count() - 1));
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, FieldCount() - 1));
 }
 
 QString TFibDataSet::DisplayFormat(const QString &field) const
@@ -305,7 +312,7 @@ QString TFibDataSet::AsString(int row, int col) const
 
 QString TFibDataSet::AsString(const QString &name) const
 {
-    const int col = m_fields.indexOf(name);
+    const int col = FieldIndex(name);
     if (col < 0)
         return QString();
     return AsString(m_cur, col);
@@ -316,7 +323,7 @@ QString TFibDataSet::DisplayText(int row, int col) const
     const QVariant v = FieldValue(row, col);
     if (v.isNull() || !v.isValid())
         return QString();
-    const QString own = m_formats.value(m_fields.fieldName(col).toUpper());
+    const QString own = m_formats.value(m_fieldNames.value(col).toUpper());
     switch (v.typeId()) {
     case QMetaType::QDateTime: {
         const QString f = own.isEmpty() ? DateTimeDisplayFormat : own;
@@ -348,11 +355,8 @@ QString TFibDataSet::DisplayText(int row, int col) const
 void TFibDataSet::OpenEmpty()
 {
     Close();
-    QSqlRecord fields;
-    for (const QString &c : m_calcNames)
-        fields.append(QSqlField(c));
     beginResetModel();
-    m_fields = fields;
+    setFields(m_calcNames);
     m_rows.clear();
     m_base.clear();
     m_map.clear();
@@ -367,7 +371,7 @@ int TFibDataSet::Append()
 {
     const int row = int(m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(QVector<QVariant>(m_fields.count()));
+    m_rows.append(QVector<QVariant>(FieldCount()));
     if (m_filtered) {
         m_base.append(m_rows.last());
         m_map.append(int(m_base.size()) - 1);

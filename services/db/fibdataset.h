@@ -6,7 +6,6 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
-#include <QSqlRecord>
 #include <QVector>
 
 #include <functional>
@@ -33,7 +32,8 @@ public:
     QVariant Param(const QString &name) const;
     void ClearParams() { m_params.clear(); }
 
-    // Runs the select in its own short transaction and keeps all rows.
+    // Runs the select and keeps all rows: in the dataset's transaction when
+    // it is running, otherwise in a read of its own.
     void Open();   // throws EFibError
     void Close();
     bool Active() const { return m_active; }
@@ -50,9 +50,9 @@ public:
     bool MoveTo(int row);  // 0-based
     int CurrentRow() const { return m_cur; }
 
-    int FieldCount() const { return m_fields.count(); }
-    QString FieldName(int i) const { return m_fields.fieldName(i); }
-    int FieldIndex(const QString &name) const { return m_fields.indexOf(name); }
+    int FieldCount() const { return int(m_fieldNames.size()); }
+    QString FieldName(int i) const { return m_fieldNames.value(i); }
+    int FieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
     QVariant FieldByName(const QString &name) const;  // current row; throws for an unknown column
     QVariant FieldValue(int row, int col) const;
     QVariant FieldValue(int row, const QString &name) const;
@@ -105,7 +105,9 @@ signals:
 private:
     struct ParamEntry { QString name; QVariant value; };
     QList<ParamEntry> m_params;
-    QSqlRecord m_fields;
+    void setFields(const QStringList &names);
+    QStringList m_fieldNames;
+    QHash<QString, int> m_fieldIndex;  // upper-case name -> first column with it
     QVector<QVector<QVariant>> m_rows;
     int m_cur = -1;
     bool m_active = false;

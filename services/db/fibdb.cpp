@@ -1,10 +1,12 @@
 #include "services/db/fibdb.h"
 
-#include "services/utils/win1250.h"
+#include "services/db/fibcore.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
+#include <algorithm>
+#include <cstring>
+
+using namespace Firebird;
+using fibcore::Status;
 
 namespace {
 
@@ -18,59 +20,22 @@ QString paramValue(const QStringList &lines, const QString &key)
     return QString();
 }
 
-TFibErrorKind kindOf(int sqlCode, const QString &text)
+EFibError notConnected()
 {
-    switch (sqlCode) {
-    case -530:
-        return TFibErrorKind::ForeignKey;
-    case -803:
-        return TFibErrorKind::UniqueViolation;
-    case -297:
-        return TFibErrorKind::Check;
-    case -551:
-        return TFibErrorKind::Security;
-    case -836:
-        return TFibErrorKind::Exception;
-    default:
-        break;
-    }
-    const QString t = text.toLower();
-    if (sqlCode == -902 && (t.contains(QLatin1String("connection")) || t.contains(QLatin1String("network"))
-                            || t.contains(QLatin1String("shutdown"))))
-        return TFibErrorKind::LostConnection;
-    return TFibErrorKind::Other;
+    return EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
 }
 
 }  // namespace
 
-EFibError::EFibError(const QString &message, TFibErrorKind kind, int sqlCode)
-    : std::runtime_error(message.toStdString()), Message(message), Kind(kind), SQLCode(sqlCode)
+EFibError::EFibError(const QString &message, TFibErrorKind kind, int sqlCode, qint64 gdsCode)
+    : std::runtime_error(message.toStdString()), Message(message), Kind(kind), SQLCode(sqlCode), GDSCode(gdsCode)
 {
 }
 
-EFibError FibErrorFrom(const QSqlError &err, const QString &context)
+bool EFibError::DatabaseInUse() const
 {
-    QString msg = err.databaseText().trimmed();
-    if (msg.isEmpty())
-        msg = err.driverText().trimmed();
-    if (msg.isEmpty())
-        msg = err.text().trimmed();
-    if (!context.isEmpty())
-        msg = context + QLatin1String(": ") + msg;
-    bool ok = false;
-    const int code = err.nativeErrorCode().toInt(&ok);
-    return EFibError(msg, kindOf(ok ? code : 0, msg), ok ? code : 0);
-}
-
-QVariant FibBindValue(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QString)
-        return QVariant(Win1250Safe(v.toString()));
-    if (v.typeId() == QMetaType::Bool)
-        return QVariant(v.toBool() ? 1 : 0);
-    if (v.typeId() == QMetaType::Float)
-        return QVariant(double(v.toFloat()));
-    return v;
+    // The embedded engine of another process holds the file.
+    return GDSCode == isc_io_error && Message.contains(QLatin1String("lock"), Qt::CaseInsensitive);
 }
 
 QStringList SqlParamNames(const QString &sql)
@@ -112,14 +77,17 @@ QStringList SqlParamNames(const QString &sql)
 
 TFibDatabase::TFibDatabase(const QString &componentName) : Name(componentName)
 {
-    static int serial = 0;
-    m_baseName = QStringLiteral("orbanta_db_%1").arg(++serial);
     DBParams << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=WIN1250");
 }
 
 TFibDatabase::~TFibDatabase()
 {
     Close();
+}
+
+bool TFibDatabase::Connected() const
+{
+    return m_core && m_core->alive();
 }
 
 QString TFibDatabase::UserName() const
@@ -135,42 +103,36 @@ QString TFibDatabase::Password() const
 void TFibDatabase::Open()
 {
     Close();
+    IAttachment *att = nullptr;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_baseName);
-        db.setDatabaseName(DBName);
-        db.setUserName(UserName());
-        db.setPassword(Password());
-        if (!db.open()) {
-            const EFibError e = FibErrorFrom(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_baseName);
-            throw e;
-        }
+        fibcore::Xpb dpb(IXpbBuilder::DPB);
+        // The name is passed as UTF-8 whatever the locale of the program.
+        dpb.tag(isc_dpb_utf8_filename);
+        const QString user = UserName();
+        dpb.string(isc_dpb_user_name, (user.isEmpty() ? QStringLiteral("SYSDBA") : user).toUtf8());
+        const QString password = Password();
+        if (!password.isEmpty())
+            dpb.string(isc_dpb_password, password.toUtf8());
+        // Texts travel in the database's own character set; the layer converts.
+        dpb.string(isc_dpb_lc_ctype, QByteArrayLiteral("WIN1250"));
+        dpb.integer(isc_dpb_sql_dialect, SQLDialect);
+        Status st;
+        const QByteArray name = DBName.toUtf8();
+        att = fibcore::Provider()->attachDatabase(&st, name.constData(), dpb.length(), dpb.buffer());
+        st.check();
     }
-    m_connected = true;
-    ++m_generation;
+    m_core = std::make_shared<fibcore::Attachment>();
+    m_core->att = att;
+    m_core->owner = this;
 }
 
 void TFibDatabase::Close()
 {
-    for (const QString &c : std::as_const(m_attachments)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(c, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(c);
-    }
-    m_attachments.clear();
-    if (QSqlDatabase::contains(m_baseName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_baseName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_baseName);
-    }
-    if (m_connected)
-        ++m_generation;
-    m_connected = false;
+    if (!m_core)
+        return;
+    const std::shared_ptr<fibcore::Attachment> core = std::move(m_core);
+    core->owner = nullptr;
+    core->close();
 }
 
 void TFibDatabase::RaiseError(const EFibError &e)
@@ -182,116 +144,167 @@ void TFibDatabase::RaiseError(const EFibError &e)
         throw e;
 }
 
-QSqlDatabase TFibDatabase::NewAttachment(QString *connectionName)
+int TFibDatabase::PreparedStatements() const
 {
-    if (!m_connected)
-        throw EFibError(QStringLiteral("Baza danych nie jest połączona"));
-    const QString name = m_baseName + QStringLiteral("_t%1").arg(++m_counter);
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(m_baseName, name);
-    if (!db.open()) {
-        const EFibError e = FibErrorFrom(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw e;
-    }
-    m_attachments << name;
-    *connectionName = name;
-    return db;
+    return m_core ? int(m_core->statements.size()) : 0;
 }
 
-void TFibDatabase::DropAttachment(const QString &connectionName)
+void TFibDatabase::ReleaseStatements()
 {
-    if (!m_attachments.removeOne(connectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    if (m_core)
+        m_core->releaseIdle();
 }
 
 // ---------------------------------------------------------------------------
 
-TFibTransaction::TFibTransaction(TFibDatabase *db) : DefaultDatabase(db) {}
+TFibTransaction::TFibTransaction(TFibDatabase *db, TFibTrKind kind) : DefaultDatabase(db), Kind(kind) {}
 
 TFibTransaction::~TFibTransaction()
 {
     Rollback();
-    detach();
 }
 
-void TFibTransaction::attach()
+ITransaction *TFibTransaction::handle() const
 {
-    if (!DefaultDatabase)
-        throw EFibError(QStringLiteral("Transakcja nie ma bazy danych"));
-    if (m_db.isValid() && m_db.isOpen() && m_generation == DefaultDatabase->Generation())
-        return;
-    detach();
-    m_db = DefaultDatabase->NewAttachment(&m_conn);
-    m_generation = DefaultDatabase->Generation();
+    if (m_tra)
+        return m_tra;
+    if (!m_core)
+        throw notConnected();
+    return m_core->readTransaction();
 }
 
-void TFibTransaction::detach()
+void TFibTransaction::StartTransaction(TFibTrKind kind)
 {
-    m_active = false;
-    if (m_conn.isEmpty())
-        return;
-    m_db = QSqlDatabase();
-    if (DefaultDatabase && m_generation == DefaultDatabase->Generation())
-        DefaultDatabase->DropAttachment(m_conn);
-    m_conn.clear();
-}
-
-QSqlDatabase &TFibTransaction::Connection()
-{
-    attach();
-    return m_db;
+    if (!m_active)
+        Kind = kind;
+    StartTransaction();
 }
 
 void TFibTransaction::StartTransaction()
 {
-    attach();
+    if (!DefaultDatabase)
+        throw EFibError(QStringLiteral("Transakcja nie ma bazy danych"));
     if (m_active)
         throw EFibError(QStringLiteral("Transakcja jest już aktywna"));
-    if (!m_db.transaction()) {
-        const EFibError e = FibErrorFrom(m_db.lastError());
-        detach();
+    std::shared_ptr<fibcore::Attachment> core = DefaultDatabase->Core();
+    if (!core || !core->alive()) {
+        DefaultDatabase->RaiseError(notConnected());
+        return;
+    }
+    try {
+        if (Kind == TFibTrKind::Read) {
+            core->readTransaction();
+        } else {
+            fibcore::Xpb tpb(IXpbBuilder::TPB);
+            tpb.tag(isc_tpb_write);
+            tpb.tag(isc_tpb_read_committed);
+            tpb.tag(isc_tpb_rec_version);
+            tpb.tag(isc_tpb_wait);
+            tpb.integer(isc_tpb_lock_timeout, LockTimeout);
+            Status st;
+            m_tra = core->att->startTransaction(&st, tpb.length(), tpb.buffer());
+            if (st.failed()) {
+                m_tra = nullptr;
+                st.check();
+            }
+        }
+    } catch (const EFibError &e) {
         DefaultDatabase->RaiseError(e);
         return;
     }
+    m_core = std::move(core);
+    m_core->running.append(this);
     m_active = true;
+    m_doomed = false;
+    m_doomMessage.clear();
+}
+
+void TFibTransaction::endCursors()
+{
+    while (!m_cursors.isEmpty())
+        m_cursors.first()->closeCursor();
+}
+
+void TFibTransaction::finish()
+{
+    m_active = false;
+    if (m_core) {
+        m_core->running.removeOne(this);
+        m_core.reset();
+    }
+}
+
+void TFibTransaction::Doom(const EFibError &e)
+{
+    if (!m_active || m_doomed)
+        return;
+    m_doomed = true;
+    m_doomMessage = e.Message;
 }
 
 void TFibTransaction::Commit()
 {
     if (!m_active)
         throw EFibError(QStringLiteral("Transakcja nie jest aktywna"));
-    m_active = false;
-    if (!m_db.commit()) {
-        const EFibError e = FibErrorFrom(m_db.lastError());
-        m_db.rollback();
-        DefaultDatabase->RaiseError(e);
+    endCursors();
+    if (m_doomed) {
+        const QString why = m_doomMessage;
+        Rollback();
+        throw EFibError(QStringLiteral("Zmiany nie zostały zapisane: ") + why);
     }
+    if (m_tra) {
+        Status st;
+        m_tra->commit(&st);
+        if (st.failed()) {
+            const EFibError e = st.error();
+            st.clear();
+            m_tra->rollback(&st);
+            if (st.failed())
+                m_tra->release();
+            m_tra = nullptr;
+            const std::shared_ptr<fibcore::Attachment> core = m_core;
+            finish();
+            core->raise(e);
+            return;
+        }
+        m_tra = nullptr;
+    }
+    finish();
 }
 
 void TFibTransaction::Rollback()
 {
     if (!m_active)
         return;
-    m_active = false;
-    if (!m_db.rollback())
-        detach();  // a broken attachment is dropped; the next start re-attaches
+    endCursors();
+    if (m_tra) {
+        Status st;
+        m_tra->rollback(&st);
+        if (st.failed())
+            m_tra->release();  // a broken connection: nothing left to undo
+        m_tra = nullptr;
+    }
+    finish();
+}
+
+TFibUnitOfWork::TFibUnitOfWork(TFibDatabase &db) : TFibTransaction(&db, TFibTrKind::Write)
+{
+    m_unit = true;
+    StartTransaction();
 }
 
 // ---------------------------------------------------------------------------
 
 TFibQuery::TFibQuery(TFibDatabase *db, TFibTransaction *tr) : Database(db), Transaction(tr) {}
 
-TFibQuery::~TFibQuery() = default;
+TFibQuery::~TFibQuery()
+{
+    Close();
+}
 
 void TFibQuery::SetParam(const QString &name, const QVariant &value)
 {
-    QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    const QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     for (ParamEntry &p : m_params) {
         if (p.name.compare(n, Qt::CaseInsensitive) == 0) {
             p.value = value;
@@ -299,6 +312,15 @@ void TFibQuery::SetParam(const QString &name, const QVariant &value)
         }
     }
     m_params.append({n, value});
+}
+
+void TFibQuery::SetParamAt(int index, const QVariant &value)
+{
+    if (index < 0)
+        return;
+    if (m_posParams.size() <= index)
+        m_posParams.resize(index + 1);
+    m_posParams[index] = value;
 }
 
 QVariant TFibQuery::Param(const QString &name) const
@@ -314,29 +336,75 @@ QStringList TFibQuery::ParamNames() const
     return SqlParamNames(SQLText());
 }
 
+void TFibQuery::ClearParams()
+{
+    m_params.clear();
+    m_posParams.clear();
+}
+
+void TFibQuery::closeCursor()
+{
+    if (m_cursor) {
+        Status st;
+        m_cursor->close(&st);
+        if (st.failed())
+            m_cursor->release();
+        m_cursor = nullptr;
+    }
+    if (m_cursorTr) {
+        m_cursorTr->m_cursors.removeOne(this);
+        m_cursorTr = nullptr;
+    }
+}
+
+void TFibQuery::releaseStatement()
+{
+    if (m_stmt && m_core)
+        m_core->checkin(m_stmt);
+    m_stmt.reset();
+    m_core.reset();
+}
+
 void TFibQuery::Close()
 {
-    if (m_q)
-        m_q->finish();
-    m_q.reset();
+    closeCursor();
+    releaseStatement();
     m_open = false;
     m_hasRow = false;
     m_isSelect = false;
     m_rowNo = 0;
     m_rowsAffected = -1;
-    m_record = QSqlRecord();
+    m_row.clear();
+    m_blobs.clear();
 }
 
-void TFibQuery::Restart(const QStringList &sql)
+void TFibQuery::Restart(const QStringList &sql, TFibTrKind kind)
 {
     if (!Transaction)
         throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
-    if (Transaction->InTransaction())
-        Transaction->Rollback();
-    Transaction->StartTransaction();
+    // A caller's unit of work goes on: the statement joins it.
+    if (!(Transaction->IsUnitOfWork() && Transaction->InTransaction())) {
+        if (Transaction->InTransaction())
+            Transaction->Rollback();
+        Transaction->StartTransaction(kind);
+        if (!Transaction->InTransaction())
+            throw EFibError(QStringLiteral("Transakcja nie została rozpoczęta"));
+    }
     Close();
     SQL = sql;
     ClearParams();
+}
+
+void TFibQuery::raise(const EFibError &e)
+{
+    std::shared_ptr<fibcore::Attachment> core = m_core;
+    Close();
+    if (core)
+        core->raise(e);
+    else if (Transaction && Transaction->DefaultDatabase)
+        Transaction->DefaultDatabase->RaiseError(e);
+    else
+        throw e;
 }
 
 void TFibQuery::ExecQuery()
@@ -344,54 +412,126 @@ void TFibQuery::ExecQuery()
     Close();
     if (!Transaction)
         throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
-    TFibDatabase *db = Database ? Database : Transaction->DefaultDatabase;
-    if (!db)
-        throw EFibError(QStringLiteral("Zapytanie nie ma bazy danych"));
     if (!Transaction->InTransaction())
         Transaction->StartTransaction();
-    const QString text = SQLText();
-    m_q = std::make_unique<QSqlQuery>(Transaction->Connection());
-    m_q->setForwardOnly(true);
-    if (!m_q->prepare(text)) {
-        const EFibError e = FibErrorFrom(m_q->lastError());
-        m_q.reset();
-        db->RaiseError(e);
+    if (!Transaction->InTransaction())
+        return;  // the error filter swallowed the failed start
+    m_core = Transaction->m_core;
+    ITransaction *tra = nullptr;
+    try {
+        tra = Transaction->handle();
+        m_stmt = m_core->checkout(tra, SQLText());
+    } catch (const EFibError &e) {
+        raise(e);
         return;
     }
-    for (const QString &name : SqlParamNames(text))
-        m_q->bindValue(QLatin1Char(':') + name, FibBindValue(Param(name)));
-    if (!m_q->exec()) {
-        const EFibError e = FibErrorFrom(m_q->lastError());
-        m_q.reset();
-        db->RaiseError(e);
-        return;
+    const fibcore::Prepared &p = *m_stmt;
+
+    // The parameters in the order of the prepared text.
+    const int nIn = int(p.in.fields.size());
+    QVector<QVariant> values(nIn);
+    for (int i = 0; i < nIn && i < p.paramNames.size(); ++i) {
+        const int pos = p.paramPositions[i];
+        values[i] = pos >= 0 ? m_posParams.value(pos) : Param(p.paramNames[i]);
+        if (values[i].typeId() == QMetaType::Bool)
+            values[i] = values[i].toBool() ? 1 : 0;
     }
-    m_open = true;
-    m_rowsAffected = m_q->numRowsAffected();
-    m_record = m_q->record();
-    // Only a statement with output columns has a row to read (a procedure
-    // without outputs reports itself as a select but has none).
-    m_isSelect = !m_record.isEmpty();
-    if (m_isSelect)
-        fetch();
+    const fibcore::Layout *in = &p.in;
+    // A text longer than the server's guess of its parameter gets a wider
+    // message; the server itself then decides whether it fits its column.
+    fibcore::Layout wide;
+    try {
+        bool widen = false;
+        for (int i = 0; i < nIn; ++i)
+            if (p.in.fields[i].type == SQL_VARYING && values[i].isValid() && !values[i].isNull()
+                && fibcore::TextSize(values[i]) > qsizetype(p.in.fields[i].length))
+                widen = true;
+        if (widen) {
+            Status st;
+            IMetadataBuilder *b = p.in.meta->getBuilder(&st);
+            st.check();
+            for (int i = 0; i < nIn; ++i)
+                if (p.in.fields[i].type == SQL_VARYING && values[i].isValid() && !values[i].isNull())
+                    b->setLength(&st, unsigned(i),
+                                 unsigned(std::max<qsizetype>(p.in.fields[i].length, fibcore::TextSize(values[i]))));
+            IMessageMetadata *m = b->getMetadata(&st);
+            b->release();
+            st.check();
+            wide.read(m);
+            in = &wide;
+        }
+        QByteArray inBuf(qsizetype(in->length), '\0');
+        auto *buf = reinterpret_cast<unsigned char *>(inBuf.data());
+        for (int i = 0; i < nIn; ++i)
+            fibcore::WriteValue(in->fields[i], buf, values[i], m_core->att, tra);
+
+        Status st;
+        m_row = QByteArray(qsizetype(p.out.length), '\0');
+        m_blobs = QVector<QVariant>(p.out.fields.size());
+        if (p.hasCursor) {
+            m_cursor = p.stmt->openCursor(&st, tra, in->meta, buf, p.out.meta, 0);
+            if (st.failed()) {
+                m_cursor = nullptr;
+                st.check();
+            }
+            m_cursorTr = Transaction;
+            Transaction->m_cursors.append(this);
+            m_open = true;
+            m_isSelect = true;
+            fetch();
+        } else {
+            p.stmt->execute(&st, tra, in->meta, buf, p.out.fields.isEmpty() ? nullptr : p.out.meta,
+                            p.out.fields.isEmpty() ? nullptr : m_row.data());
+            st.check();
+            m_rowsAffected = int(p.stmt->getAffectedRecords(&st));
+            st.clear();
+            m_open = true;
+            // A statement that returns values (insert … returning, a
+            // procedure with outputs) has exactly one row.
+            m_isSelect = !p.out.fields.isEmpty();
+            if (m_isSelect) {
+                m_hasRow = true;
+                m_rowNo = 1;
+                for (int i = 0; i < p.out.fields.size(); ++i)
+                    if (p.out.fields[i].type == SQL_BLOB && !FieldIsNull(i))
+                        m_blobs[i] = fibcore::ReadBlob(m_core->att, tra, reinterpret_cast<const unsigned char *>(
+                                                                             m_row.constData() + p.out.fields[i].offset));
+            }
+        }
+    } catch (const EFibError &e) {
+        raise(e);
+    }
 }
 
 void TFibQuery::fetch()
 {
-    if (m_q && m_q->next()) {
-        m_record = m_q->record();
-        m_hasRow = true;
-        ++m_rowNo;
+    if (!m_cursor) {
+        m_hasRow = false;
         return;
     }
-    if (m_q && m_q->lastError().isValid()) {
-        const EFibError e = FibErrorFrom(m_q->lastError());
-        m_hasRow = false;
-        throw e;
+    Status st;
+    const int r = m_cursor->fetchNext(&st, m_row.data());
+    if (r == IStatus::RESULT_OK) {
+        m_hasRow = true;
+        ++m_rowNo;
+        const QVector<fibcore::Field> &fields = m_stmt->out.fields;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].type != SQL_BLOB)
+                continue;
+            m_blobs[i] = FieldIsNull(i) ? QVariant()
+                                        : QVariant(fibcore::ReadBlob(m_core->att, m_cursorTr->handle(),
+                                                                     reinterpret_cast<const unsigned char *>(
+                                                                         m_row.constData() + fields[i].offset)));
+        }
+        return;
     }
     m_hasRow = false;
-    for (int i = 0; i < m_record.count(); ++i)
-        m_record.setValue(i, QVariant());
+    const bool failed = st.failed();
+    const EFibError e = failed ? st.error() : EFibError(QString());
+    // The end of the rows: the cursor goes, the column names stay.
+    closeCursor();
+    if (failed)
+        throw e;
 }
 
 void TFibQuery::Next()
@@ -401,25 +541,59 @@ void TFibQuery::Next()
     fetch();
 }
 
+int TFibQuery::FieldCount() const
+{
+    return m_stmt ? int(m_stmt->out.fields.size()) : 0;
+}
+
+QString TFibQuery::FieldName(int i) const
+{
+    return (m_stmt && i >= 0 && i < m_stmt->out.fields.size()) ? m_stmt->out.fields[i].name : QString();
+}
+
+int TFibQuery::FieldIndex(const QString &name) const
+{
+    return m_stmt ? m_stmt->columns.value(name.toUpper(), -1) : -1;
+}
+
+bool TFibQuery::FieldIsNull(int i) const
+{
+    if (!m_stmt || !m_hasRow || i < 0 || i >= m_stmt->out.fields.size())
+        return true;
+    short flag = 0;
+    std::memcpy(&flag, m_row.constData() + m_stmt->out.fields[i].nullOffset, sizeof flag);
+    return flag != 0;
+}
+
+QVariant TFibQuery::value(int i) const
+{
+    const fibcore::Field &f = m_stmt->out.fields[i];
+    if (!m_hasRow)
+        return QVariant();
+    if (f.type == SQL_BLOB)
+        return FieldIsNull(i) ? QVariant(QMetaType(QMetaType::QByteArray)) : m_blobs[i];
+    return fibcore::ReadValue(f, reinterpret_cast<const unsigned char *>(m_row.constData()));
+}
+
 QVariant TFibQuery::Fields(int i) const
 {
-    if (i < 0 || i >= m_record.count())
+    if (!m_stmt || i < 0 || i >= m_stmt->out.fields.size())
         throw EFibError(QStringLiteral("Brak kolumny nr %1").arg(i));
-    return m_record.value(i);
+    return value(i);
 }
 
 QVariant TFibQuery::FieldByName(const QString &name) const
 {
-    const int i = m_record.indexOf(name);
+    const int i = FieldIndex(name);
     if (i < 0)
         throw EFibError(QStringLiteral("Brak kolumny %1").arg(name));
-    return m_record.value(i);
+    return value(i);
 }
 
 QVariant TFibQuery::FieldValue(const QString &name, const QVariant &def) const
 {
-    const int i = m_record.indexOf(name);
-    return i < 0 ? def : m_record.value(i);
+    const int i = FieldIndex(name);
+    return i < 0 ? def : value(i);
 }
 
 int TFibQuery::AsInteger(const QString &name) const

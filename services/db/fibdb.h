@@ -1,30 +1,51 @@
 #pragma once
-// The program's database components over Qt SQL (Firebird through QIBASE):
-// a database, transactions (each its own attachment, so transactions are
-// really independent, as several stations' are) and queries.
+// The program's database components on the Firebird client's own interface:
+// a database is one attachment; any number of transactions run on it, each
+// started with the parameters its use needs; a query runs one statement,
+// prepared once per attachment and reused, and reads its current row from
+// the statement's message buffer.
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
-class QSqlQuery;
+namespace fibcore {
+struct Attachment;
+struct Prepared;
+struct Layout;
+}  // namespace fibcore
+
+namespace Firebird {
+class IResultSet;
+class ITransaction;
+}  // namespace Firebird
 
 // Kinds of database errors, in the order the error filter knows them.
 enum class TFibErrorKind { NoError, Exception, ForeignKey, LostConnection, Security, Check, UniqueViolation, Other };
 
 class EFibError : public std::runtime_error {
 public:
-    EFibError(const QString &message, TFibErrorKind kind = TFibErrorKind::Other, int sqlCode = 0);
+    EFibError(const QString &message, TFibErrorKind kind = TFibErrorKind::Other, int sqlCode = 0,
+              qint64 gdsCode = 0);
     QString Message;
     TFibErrorKind Kind;
     int SQLCode;
+    qint64 GDSCode;  // the first error code of the server's status (isc_…), 0 for the layer's own errors
+    // The database file is held by another program (the embedded engine's lock).
+    bool DatabaseInUse() const;
 };
+
+// What a transaction is for. A read sees what others have committed and
+// never waits; a write waits for a locked row at most LockTimeout seconds.
+enum class TFibTrKind { Read, Write };
+
+class TFibTransaction;
+class TFibQuery;
 
 class TFibDatabase {
 public:
@@ -38,8 +59,10 @@ public:
     QStringList DBParams;  // "user_name=…", "password=…", "lc_ctype=…" lines
     int SQLDialect = 3;
 
-    bool Connected() const { return m_connected; }
+    bool Connected() const;
     void Open();   // throws EFibError
+    // Rolls back every transaction still running on the attachment, frees
+    // its statements and detaches.
     void Close();
     void setConnected(bool on) { on ? Open() : Close(); }
 
@@ -52,50 +75,79 @@ public:
     // Raises `e` unless the error filter swallows it.
     void RaiseError(const EFibError &e);
 
-    // A new attachment to the same database (for one transaction).
-    QSqlDatabase NewAttachment(QString *connectionName);
-    void DropAttachment(const QString &connectionName);
-    // Bumps whenever the database is (re)opened, so transactions re-attach.
-    int Generation() const { return m_generation; }
+    // Statements prepared on the attachment (idle and in use), for tests and
+    // the debug window.
+    int PreparedStatements() const;
+    // Frees every idle prepared statement (before a change of structure).
+    void ReleaseStatements();
+
+    // The layer's own: the attachment while connected.
+    const std::shared_ptr<fibcore::Attachment> &Core() const { return m_core; }
 
 private:
-    QString m_baseName;
-    bool m_connected = false;
-    int m_generation = 0;
-    int m_counter = 0;
-    QStringList m_attachments;
+    std::shared_ptr<fibcore::Attachment> m_core;
 };
 
 class TFibTransaction {
 public:
-    explicit TFibTransaction(TFibDatabase *db = nullptr);
-    ~TFibTransaction();
+    explicit TFibTransaction(TFibDatabase *db = nullptr, TFibTrKind kind = TFibTrKind::Write);
+    virtual ~TFibTransaction();
     TFibTransaction(const TFibTransaction &) = delete;
     TFibTransaction &operator=(const TFibTransaction &) = delete;
 
     TFibDatabase *DefaultDatabase;
+    TFibTrKind Kind;
+    int LockTimeout = 10;  // seconds a write waits for a locked row
+
     bool InTransaction() const { return m_active; }
     bool Active() const { return m_active; }
+    // Starts with Kind; the second form sets Kind first.
     void StartTransaction();  // throws EFibError
+    void StartTransaction(TFibTrKind kind);
     void Commit();            // throws EFibError
-    void Rollback();          // never throws; a failed rollback drops the attachment
+    void Rollback();          // never throws
     void CommitRetaining() { Commit(); StartTransaction(); }
-    QSqlDatabase &Connection();  // throws EFibError when the database is closed
+
+    // A unit of work belongs to its caller: the statement routines run in it
+    // without starting or committing it.
+    bool IsUnitOfWork() const { return m_unit; }
+    // A statement of the unit failed and the failure was turned into a
+    // plain result: committing it would store half of the work, so Commit
+    // rolls back and raises this error instead.
+    void Doom(const EFibError &e);
+    bool Doomed() const { return m_doomed; }
+
+protected:
+    bool m_unit = false;
 
 private:
-    void attach();
-    void detach();
-    QString m_conn;
-    QSqlDatabase m_db;
-    int m_generation = -1;
+    friend class TFibQuery;
+    friend struct fibcore::Attachment;
+    void endCursors();
+    void finish();  // no longer registered anywhere
+    Firebird::ITransaction *handle() const;
+
+    std::shared_ptr<fibcore::Attachment> m_core;
+    Firebird::ITransaction *m_tra = nullptr;  // null for a read: it runs on the attachment's read transaction
     bool m_active = false;
+    bool m_doomed = false;
+    QString m_doomMessage;
+    QList<TFibQuery *> m_cursors;
 };
 
-// One statement with named parameters. A select keeps its current row in
-// memory, so the row stays readable after the transaction ends.
+// A write that its caller owns: started at once, committed once by the
+// caller; destroyed without Commit it rolls back.
+class TFibUnitOfWork : public TFibTransaction {
+public:
+    explicit TFibUnitOfWork(TFibDatabase &db);  // throws EFibError
+};
+
+// One statement with named parameters (":name"; "?" binds by position). A
+// select keeps its current row, also after its transaction has ended.
 class TFibQuery {
 public:
     explicit TFibQuery(TFibDatabase *db = nullptr, TFibTransaction *tr = nullptr);
+    explicit TFibQuery(TFibTransaction &tr) : TFibQuery(tr.DefaultDatabase, &tr) {}
     ~TFibQuery();
     TFibQuery(const TFibQuery &) = delete;
     TFibQuery &operator=(const TFibQuery &) = delete;
@@ -107,44 +159,61 @@ public:
     QString SQLText() const { return SQL.join(QLatin1Char('\n')); }
     // Parameters by name (":name" in the text, case ignored).
     void SetParam(const QString &name, const QVariant &value);
+    // The value of the `index`-th "?" of the text (0-based).
+    void SetParamAt(int index, const QVariant &value);
     QVariant Param(const QString &name) const;
     QStringList ParamNames() const;  // in order of first appearance
-    void ClearParams() { m_params.clear(); }
+    void ClearParams();
 
     // The opening steps of every statement routine: roll back what is open on
     // the transaction, start it, close the query and put in the new text
     // (parameters cleared). Throws EFibError when the transaction cannot start.
-    void Restart(const QStringList &sql);
+    void Restart(const QStringList &sql, TFibTrKind kind = TFibTrKind::Write);
 
-    // Prepares, binds and executes; a select is positioned on its first row.
+    // Prepares (once per attachment), binds and executes; a select is
+    // positioned on its first row. Starts the transaction when it is not.
     void ExecQuery();  // throws EFibError
     void Close();
     bool Open() const { return m_open; }
     bool Eof() const { return !m_hasRow; }
-    bool Bof() const { return m_rowNo == 0; }
+    bool Bof() const { return m_rowNo <= 1; }
     void Next();       // throws EFibError
     bool IsSelect() const { return m_isSelect; }
     int RowsAffected() const { return m_rowsAffected; }
 
-    int FieldCount() const { return m_record.count(); }
-    QString FieldName(int i) const { return m_record.fieldName(i); }
-    int FieldIndex(const QString &name) const { return m_record.indexOf(name); }
+    int FieldCount() const;
+    QString FieldName(int i) const;
+    int FieldIndex(const QString &name) const;  // -1 when unknown (case ignored)
     QVariant Fields(int i) const;                   // throws EFibError for a bad index
     QVariant FieldByName(const QString &name) const;  // throws EFibError for an unknown column
     QVariant FieldValue(const QString &name, const QVariant &def = QVariant()) const;
+    bool FieldIsNull(int i) const;
     int AsInteger(const QString &name) const;
     qint64 AsInt64(const QString &name) const;
     double AsFloat(const QString &name) const;
     QString AsString(const QString &name) const;
     QByteArray AsBytes(const QString &name) const;
-    QSqlRecord Record() const { return m_record; }
 
 private:
+    friend class TFibTransaction;
     void fetch();
-    struct ParamEntry { QString name; QVariant value; };
+    void closeCursor();
+    void releaseStatement();
+    QVariant value(int i) const;
+    void raise(const EFibError &e);
+
+    struct ParamEntry {
+        QString name;
+        QVariant value;
+    };
     QList<ParamEntry> m_params;
-    std::unique_ptr<QSqlQuery> m_q;
-    QSqlRecord m_record;
+    QVector<QVariant> m_posParams;
+    std::shared_ptr<fibcore::Attachment> m_core;
+    std::shared_ptr<fibcore::Prepared> m_stmt;
+    Firebird::IResultSet *m_cursor = nullptr;
+    TFibTransaction *m_cursorTr = nullptr;
+    QByteArray m_row;               // the output message of the current row
+    QVector<QVariant> m_blobs;      // BLOB values of the current row, by column
     bool m_open = false;
     bool m_hasRow = false;
     bool m_isSelect = false;
@@ -159,16 +228,18 @@ void FibInTransaction(TFibDatabase *db, bool commit, Fn fn)
 {
     if (!db)
         throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
-    TFibTransaction tr(db);
+    TFibTransaction tr(db, commit ? TFibTrKind::Write : TFibTrKind::Read);
     TFibQuery q(db, &tr);
     try {
         tr.StartTransaction();
         fn(q);
+        q.Close();
         if (commit)
             tr.Commit();
         else
             tr.Rollback();
     } catch (...) {
+        q.Close();
         tr.Rollback();
         throw;
     }
@@ -176,7 +247,3 @@ void FibInTransaction(TFibDatabase *db, bool commit, Fn fn)
 
 // Parameter names of a statement text in order of first appearance.
 QStringList SqlParamNames(const QString &sql);
-// Builds an EFibError from a Qt SQL error.
-EFibError FibErrorFrom(const class QSqlError &err, const QString &context = QString());
-// A value ready to be bound: texts are cut to what Windows-1250 can hold.
-QVariant FibBindValue(const QVariant &v);

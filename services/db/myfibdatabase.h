@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class TFibDataSet;
 
@@ -18,6 +20,10 @@ public:
     // Shows the failure message of the select routines (set by the framework
     // to its dialog facade).
     std::function<void(const QString &)> ShowMessage;
+    // Where the failures that the routines turn into plain results are
+    // written (the debug window and the application log); never nowhere.
+    std::function<void(const QString &routine, const EFibError &e)> OnSilentError;
+    void Trace(const QString &routine, const EFibError &e) const;
 
     void SelectSQL(TFibQuery &IBQ, const QString &txt);
     void SelectSQL(TFibDataSet &IBds, const QString &txt);
@@ -72,8 +78,14 @@ public:
     static quint32 FiltrEditColorValue(int rcount, bool empty);
 
 private:
-    // The statement routine protocol, first steps.
-    static void begin(TFibQuery &q, const QStringList &sql, bool closeFirst = true);
-    static bool write(TFibQuery &q);
+    using Params = std::initializer_list<std::pair<const char *, QVariant>>;
+    // The statement routine protocol.
+    static void begin(TFibQuery &q, const QStringList &sql, TFibTrKind kind);
+    static void finishWrite(TFibQuery &q);
+    void failed(TFibQuery &q, const char *routine, const EFibError &e);
+    bool writeStatement(TFibQuery &q, const char *routine, const QStringList &sql, Params params);
+    bool anyRow(TFibQuery &q, const char *routine, const QStringList &sql, Params params);
+    QVariant secondColumnOnId(TFibQuery &q, const char *routine, int id, const QString &tabela, const QString &field,
+                              bool *found);
     void selectFailed(TFibQuery &q, const QString &sql, const EFibError &e);
 };
