@@ -1,18 +1,18 @@
 #include "app/ksettings.h"
 
+#include "cards/cardstore.h"
 #include "services/config/zephini.h"
-
-#include <QDebug>
+#include "services/db/myfibdatabase.h"
 
 namespace {
 const QString kFiltr = QStringLiteral("filtr");
 const QString kGs = QStringLiteral("gs");
 }  // namespace
 
-TSets GetSetup(TFibQuery &toolQuery)
+TSets GetSetup(TmyFibDataBase &fib, TFibQuery &toolQuery)
 {
     TZephIniFile ini;
-    ini.LoadFromBlob(toolQuery, ksettings::kRow, ksettings::kColumn, ksettings::kTable);
+    ini.LoadFromBlob(fib, toolQuery, ksettings::kRow, ksettings::kColumn, ksettings::kTable);
     const QString &n = ksettings::kSection;
     TSets s;
     s.nazwa_firmy = ini.ReadString(n, QStringLiteral("fn1"), QString());
@@ -26,7 +26,8 @@ TSets GetSetup(TFibQuery &toolQuery)
     return s;
 }
 
-bool StoreSetup(TFibQuery &toolQuery, const QString &nazwa_firmy, const QString &stopka1, const QString &stopka2)
+bool StoreSetup(TFibDatabase &db, TmyFibDataBase &fib, const QString &nazwa_firmy, const QString &stopka1,
+                const QString &stopka2)
 {
     TZephIniFile ini;
     const QString &n = ksettings::kSection;
@@ -36,10 +37,15 @@ bool StoreSetup(TFibQuery &toolQuery, const QString &nazwa_firmy, const QString 
     ini.WriteString(n, QStringLiteral("fsn3"), QString());
     ini.WriteString(n, QStringLiteral("stopka1"), stopka1);
     ini.WriteString(n, QStringLiteral("stopka2"), stopka2);
-    const bool ok = ini.SaveToBlob(toolQuery, ksettings::kRow, ksettings::kColumn, ksettings::kTable);
-    if (!ok)
-        qWarning().noquote() << "Ustawienia wspólne nie zostały zapisane w bazie danych";
-    return ok;
+    try {
+        TFibUnitOfWork uow(db);
+        cardstore::SaveSystemIni(uow, ksettings::kRow, ini.ToWin1250Bytes());
+        uow.Commit();
+        return true;
+    } catch (const EFibError &e) {
+        fib.Trace(QStringLiteral("Zapis ustawień wspólnych"), e);
+        return false;
+    }
 }
 
 TFilterPreset ReadFilterPreset(const TZephIniFile &appIni)

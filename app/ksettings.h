@@ -4,7 +4,9 @@
 // the settings files (group filter preset, automatic login).
 #include <QString>
 
+class TFibDatabase;
 class TFibQuery;
+class TmyFibDataBase;
 class TZephIniFile;
 
 // The shared settings as read at start-up and after every change.
@@ -28,11 +30,13 @@ inline const QString kSection = QStringLiteral("names");
 
 // Reads the shared settings on the tool query; a missing row, key or a
 // failed read gives empty texts.
-TSets GetSetup(TFibQuery &toolQuery);
+TSets GetSetup(TmyFibDataBase &fib, TFibQuery &toolQuery);
 
 // Stores the shared settings: a new INI text holding only section "names"
-// (the short names empty). False when it could not be stored (the old text stays).
-bool StoreSetup(TFibQuery &toolQuery, const QString &nazwa_firmy, const QString &stopka1, const QString &stopka2);
+// (the short names empty). False when it could not be stored (the old text
+// stays; the failure is traced through `fib`).
+bool StoreSetup(TFibDatabase &db, TmyFibDataBase &fib, const QString &nazwa_firmy, const QString &stopka1,
+                const QString &stopka2);
 
 // Start-up preset of the workstation-group filter (program settings file,
 // section "filtr"): mode 0 normal, 1 preset, 2 preset and locked.

@@ -3,25 +3,10 @@
 #include "services/config/xdorskplus.h"
 #include "services/db/dbcreate.h"
 #include "services/db/myfibdatabase.h"
-#include "services/utils/veltrax.h"
 
 #include <QFileInfo>
 
-namespace {
-TK_DB *g_kdb = nullptr;
-}
-
-TK_DB *K_DB()
-{
-    return g_kdb;
-}
-
-void SetK_DB(TK_DB *db)
-{
-    g_kdb = db;
-}
-
-TK_DB::TK_DB(TXDorskPlus &x) : X(x)
+TK_DB::TK_DB(TXDorskPlus &x, TmyFibDataBase &fib) : X(x), Fib(fib)
 {
     pFIBDatabase1.SQLDialect = 3;
     pFIBDatabaseFOTO.SQLDialect = 1;
@@ -32,8 +17,6 @@ TK_DB::TK_DB(TXDorskPlus &x) : X(x)
 
 TK_DB::~TK_DB()
 {
-    if (g_kdb == this)
-        g_kdb = nullptr;
     if (X.CFG.DB.BaseDataBase == &pFIBDatabase1) {
         X.CFG.DB.BaseDataBase = nullptr;
         X.CFG.DB.TOOLIBQ = nullptr;
@@ -114,7 +97,7 @@ void TK_DB::RegisterUserModule()
 
 bool TK_DB::TestUEK(int ids)
 {
-    return VS().myFib->IsIntInTable(pFIBQueryP1, ids, QStringLiteral("karty"), QStringLiteral("id_sr"));
+    return Fib.IsIntInTable(pFIBQueryP1, ids, QStringLiteral("karty"), QStringLiteral("id_sr"));
 }
 
 void TK_DB::pFibErrorHandler1FIBErrorEvent(const EFibError &e, bool &raise)

@@ -9,13 +9,17 @@
 #include <functional>
 
 class TXDorskPlus;
+class TmyFibDataBase;
+struct TKartaRec;
 
 class TK_DB {
 public:
-    explicit TK_DB(TXDorskPlus &x);
+    // `fib`: the statement routines (the utility object's, in the program).
+    TK_DB(TXDorskPlus &x, TmyFibDataBase &fib);
     ~TK_DB();
 
     TXDorskPlus &X;
+    TmyFibDataBase &Fib;
 
     // Components, in declaration order.
     TFibDatabase pFIBDatabase1{QStringLiteral("pFIBDatabase1")};
@@ -30,7 +34,7 @@ public:
 
     // The login state of the program; registered as the framework's USR
     // while the data module lives.
-    TZeph_Usr Usr{X};
+    TZeph_Usr Usr{X, Fib};
 
     // The program's name, structure version and the rest of its set-up, then
     // the framework's start (folders, settings files, server path).
@@ -49,15 +53,18 @@ public:
 
     // --- Card events, status and short lists (kdb_events.cpp) ---
     // Writes an event of card `idk` of workstation `id_st` for the logged-in
-    // user (text cut to 2000 characters); a failure is rolled back and only
-    // logged. Always 0.
+    // user (text cut to 2000 characters); a failure is rolled back and
+    // traced, never shown. Always 0.
     int EventToLog(int idk, int id_st, const QString &ev, int typ);
+    // The same event as part of the caller's unit of work (throws EFibError).
+    void EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ);
     // Asks for a comment in the memo editor and writes it as an event of
     // type 4; 0 when nothing was written, 1 otherwise.
     int CommentToLog(int idk, int id_st);
-    // Changes the card's status (karty.ok, 0-3) and writes the type-3 event;
-    // nothing happens when the status is already `astatus`.
-    void SetStatus(int idk, int ids, int astatus);
+    // Changes the card's status (karty.ok, 0-3) and writes the type-3 event,
+    // both or neither; nothing happens when the status is already `astatus`
+    // or the card is gone. True when the status was changed.
+    bool SetStatus(int idk, int ids, int astatus);
     // The entries of short list `nr` (1-4); empty when its row is missing.
     QStringList SLList(int nr);
     // Lets the user pick an entry of short list `nr`; empty when cancelled.
@@ -69,6 +76,10 @@ public:
     // A card of workstation `id_sr` with this dating exists (false when the
     // check itself fails).
     bool CzyJest(int id_sr, int rok, int mc, int dz, int zr);
+    // The card `id`; id 0 when it is missing or cannot be read (traced).
+    TKartaRec Karta(int id);
+    // Gives card `id` a new dating; false when it could not (traced).
+    bool ZmienDatowanie(int id, int rok, int mc, int dz, int zr);
 
     // Error filter of the main database: with AutoReconnect on, a lost
     // connection is swallowed; every other error is raised.
@@ -79,6 +90,3 @@ public:
     static QString MainDatabaseFileName() { return QStringLiteral("ORBANTA_DB.FDB"); }
 };
 
-// The program's data module (created by the start-up).
-TK_DB *K_DB();
-void SetK_DB(TK_DB *db);

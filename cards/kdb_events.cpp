@@ -1,30 +1,15 @@
 // Card events, status changes, short lists and the dating check of the data module.
 #include "cards/kdb.h"
+#include "cards/cardstore.h"
 #include "cards/tkk.h"
 
 #include "services/config/xdorskplus.h"
 #include "services/db/myfibdatabase.h"
-#include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 
 namespace {
-
-constexpr int kEventTextMax = 2000;
-
-// Rolls back what is open on the tool query and puts in a new statement.
-void begin(TFibQuery &q, const QStringList &sql)
-{
-    q.Restart(sql);
-}
-
-void failed(TFibQuery &q, const char *what, const EFibError &e)
-{
-    q.Transaction->Rollback();
-    qWarning().noquote() << what << e.Message;
-}
 
 QString quotedStatus(int status)
 {
@@ -42,23 +27,26 @@ QStringList splitLines(const QString &text)
 
 }  // namespace
 
+void TK_DB::EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ)
+{
+    TKartaZdarzenie e;
+    e.czas = QDateTime::currentDateTime();
+    e.typ = typ;
+    e.id_kk = idk;
+    e.id_st = id_st;
+    e.id_user = X.USR ? X.USR->CU.id : 0;
+    e.ev = ev;
+    cardstore::InsertZdarzenie(uow, e);
+}
+
 int TK_DB::EventToLog(int idk, int id_st, const QString &ev, int typ)
 {
-    TFibQuery &q = pFIBQueryP1;
     try {
-        begin(q, {QStringLiteral("Insert into kev ( czas,mode,typ,id_kk,id_st,id_user,ev  ) Values ( "
-                                 ":czas,:mode,:typ,:id_kk,:id_st,:id_user,:ev)")});
-        q.SetParam(QStringLiteral("czas"), QDateTime::currentDateTime());
-        q.SetParam(QStringLiteral("mode"), 0);
-        q.SetParam(QStringLiteral("typ"), typ);
-        q.SetParam(QStringLiteral("id_kk"), idk);
-        q.SetParam(QStringLiteral("id_st"), id_st);
-        q.SetParam(QStringLiteral("id_user"), X.USR ? X.USR->CU.id : 0);
-        q.SetParam(QStringLiteral("ev"), ev.left(kEventTextMax));
-        q.ExecQuery();
-        q.Transaction->Commit();
+        TFibUnitOfWork uow(pFIBDatabase1);
+        EventToLog(uow, idk, id_st, ev, typ);
+        uow.Commit();
     } catch (const EFibError &e) {
-        failed(q, "Zdarzenie karty nie zostało zapisane:", e);
+        Fib.Trace(QStringLiteral("EventToLog"), e);
     }
     return 0;
 }
@@ -70,40 +58,38 @@ int TK_DB::CommentToLog(int idk, int id_st)
     const QString s = X.D->ADVMemoEditEx(QString(), QStringLiteral("Komentarz dla karty "), 400, 250, false);
     if (s.isEmpty())
         return 0;
-    EventToLog(idk, id_st, s.left(kEventTextMax), 4);
+    EventToLog(idk, id_st, s.left(cardstore::kEventTextMax), 4);
     return 1;
 }
 
-void TK_DB::SetStatus(int idk, int ids, int astatus)
+bool TK_DB::SetStatus(int idk, int ids, int astatus)
 {
-    TFibQuery &q = pFIBQueryP1;
-    const int old = VS().myFib->GetInteger(q, idk, QStringLiteral("karty"), QStringLiteral("ok"));
-    if (old == astatus)
-        return;
     try {
-        begin(q, {QStringLiteral("UPDATE karty set ok=:ok, id_u_ok=:uok "), QStringLiteral("WHERE id = :id")});
-        q.SetParam(QStringLiteral("id"), idk);
-        q.SetParam(QStringLiteral("ok"), astatus);
-        q.SetParam(QStringLiteral("uok"), X.USR ? X.USR->CU.id : 0);
-        q.ExecQuery();
-        const int changed = q.RowsAffected();
-        q.Transaction->Commit();
+        // The status and its event are one write: both or neither.
+        TFibUnitOfWork uow(pFIBDatabase1);
+        const TKartaRec k = cardstore::ReadKarta(uow, idk);
+        const int old = k.id != 0 ? k.ok : -1;
+        if (old == astatus)
+            return false;
         // A card that is gone gets no event.
-        if (changed == 0)
-            return;
+        if (!cardstore::SetKartaStatus(uow, idk, astatus, X.USR ? X.USR->CU.id : 0))
+            return false;
+        EventToLog(uow, idk, ids,
+                   QStringLiteral("Zmiana statusu  z ") + quotedStatus(old) + QStringLiteral(" na ")
+                       + quotedStatus(astatus),
+                   3);
+        uow.Commit();
+        return true;
     } catch (const EFibError &e) {
-        failed(q, "Status karty nie został zmieniony:", e);
-        return;
+        Fib.Trace(QStringLiteral("SetStatus"), e);
+        return false;
     }
-    EventToLog(idk, ids, QStringLiteral("Zmiana statusu  z ") + quotedStatus(old) + QStringLiteral(" na ")
-                             + quotedStatus(astatus),
-               3);
 }
 
 QStringList TK_DB::SLList(int nr)
 {
     QByteArray b;
-    VS().myFib->GetBlob(pFIBQueryP1, nr, QStringLiteral("spl"), QStringLiteral("lista"), b);
+    Fib.GetBlob(pFIBQueryP1, nr, QStringLiteral("spl"), QStringLiteral("lista"), b);
     return splitLines(FromWin1250(b));
 }
 
@@ -120,28 +106,47 @@ void TK_DB::SLListEdit(int nr)
     const QString edited = X.D->ADVMemoEdit(SLList(nr).join(QStringLiteral("\r\n")));
     if (edited.isEmpty())
         return;
-    // Stored in Windows-1250, one entry per line, each ended by CR LF.
-    QString text;
-    for (const QString &l : splitLines(edited))
-        text += l + QStringLiteral("\r\n");
-    VS().myFib->UpdateBlob(pFIBQueryP1, nr, QStringLiteral("spl"), QStringLiteral("lista"), ToWin1250(text));
+    try {
+        TFibUnitOfWork uow(pFIBDatabase1);
+        cardstore::SaveShortList(uow, nr, splitLines(edited));
+        uow.Commit();
+    } catch (const EFibError &e) {
+        Fib.Trace(QStringLiteral("SLListEdit"), e);
+    }
 }
 
 bool TK_DB::CzyJest(int id_sr, int rok, int mc, int dz, int zr)
 {
-    TFibQuery &q = pFIBQueryP1;
     try {
-        begin(q, {QStringLiteral("select id from karty where id_sr = :id_sr and rok=:rok and mc=:mc and dz=:dz and "
-                                 "zr=:zr ")});
-        q.SetParam(QStringLiteral("id_sr"), id_sr);
-        q.SetParam(QStringLiteral("rok"), rok);
-        q.SetParam(QStringLiteral("mc"), mc);
-        q.SetParam(QStringLiteral("dz"), dz);
-        q.SetParam(QStringLiteral("zr"), zr);
-        q.ExecQuery();
-        return !q.Eof();
+        TFibTransaction tr(&pFIBDatabase1, TFibTrKind::Read);
+        return cardstore::KartaIstnieje(tr, id_sr, rok, mc, dz, zr);
     } catch (const EFibError &e) {
-        failed(q, "Nie udało się sprawdzić datowania karty:", e);
+        Fib.Trace(QStringLiteral("CzyJest"), e);
+        return false;
+    }
+}
+
+TKartaRec TK_DB::Karta(int id)
+{
+    try {
+        TFibTransaction tr(&pFIBDatabase1, TFibTrKind::Read);
+        return cardstore::ReadKarta(tr, id);
+    } catch (const EFibError &e) {
+        Fib.Trace(QStringLiteral("Karta"), e);
+        return TKartaRec();
+    }
+}
+
+bool TK_DB::ZmienDatowanie(int id, int rok, int mc, int dz, int zr)
+{
+    try {
+        TFibUnitOfWork uow(pFIBDatabase1);
+        if (!cardstore::SetKartaDatowanie(uow, id, rok, mc, dz, zr))
+            return false;
+        uow.Commit();
+        return true;
+    } catch (const EFibError &e) {
+        Fib.Trace(QStringLiteral("ZmienDatowanie"), e);
         return false;
     }
 }

@@ -1,6 +1,5 @@
 #include "cards/tkk.h"
 
-#include "cards/kdb.h"
 #include "services/db/fibdb.h"
 
 // ---- TDatowanie -------------------------------------------------------------
@@ -45,37 +44,26 @@ TKK &KK()
     return kk;
 }
 
-bool TKK::LoadFromDB(int n)
-{
-    TK_DB *dm = K_DB();
-    if (!dm)
-        throw EFibError(QStringLiteral("Moduł danych nie jest utworzony"));
-    return LoadFromDB(n, dm->pFIBQueryP1);
-}
-
 bool TKK::LoadFromDB(int n, TFibQuery &q)
 {
-    if (!q.Transaction)
-        throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
-    if (q.Transaction->InTransaction())
-        q.Transaction->Rollback();
     QByteArray blob;
     bool found = false;
+    const bool unit = q.Transaction && q.Transaction->IsUnitOfWork() && q.Transaction->InTransaction();
     try {
-        q.Transaction->StartTransaction();
-        q.Close();
-        q.SQL = QStringList{QStringLiteral("select karta from stanowiska"), QStringLiteral("where id = :id")};
-        q.ClearParams();
+        q.Restart(QStringList{QStringLiteral("select karta from stanowiska"), QStringLiteral("where id = :id")},
+                  TFibTrKind::Read);
         q.SetParam(QStringLiteral("id"), n);
         q.ExecQuery();
         found = !q.Eof();
         if (found)
             blob = q.Fields(0).toByteArray();
         q.Close();
-        q.Transaction->Commit();
+        if (!unit)
+            q.Transaction->Commit();
     } catch (...) {
         q.Close();
-        q.Transaction->Rollback();
+        if (!unit && q.Transaction)
+            q.Transaction->Rollback();
         throw;
     }
     if (!found)
@@ -86,6 +74,7 @@ bool TKK::LoadFromDB(int n, TFibQuery &q)
                             .arg(blob.size())
                             .arg(TKP::Size));
     K.FromBytes(blob);
+    CS.id = n;
     return true;
 }
 

@@ -42,11 +42,10 @@ public:
     TCurrentST CS;
     TDatowanie DT;
 
-    // Reads the configuration of workstation `n` (stanowiska.karta) into K.
-    // A missing row or a record shorter than TKP::Size raises ETKPError and
-    // leaves K as it was; database errors arrive as EFibError.
-    // The one-argument form uses the data module's tool query.
-    bool LoadFromDB(int n);
+    // Reads the configuration of workstation `n` (stanowiska.karta) into K
+    // and makes `n` the current workstation (CS.id). A missing row or a
+    // record shorter than TKP::Size raises ETKPError and leaves K as it was;
+    // database errors arrive as EFibError.
     bool LoadFromDB(int n, TFibQuery &q);
 
     // Defaults for a new workstation (other fields keep their values).

@@ -1,6 +1,5 @@
 #include "framework/dsarray.h"
 
-#include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 #include "services/db/myfibdatabase.h"
 #include "services/dialogs/zephdialog.h"
@@ -52,9 +51,9 @@ TFibDataSet *TDSARRAY::DS(int n) const
     return (s && s->use) ? s->DS.get() : nullptr;
 }
 
-TZeph_Dialog *TDSARRAY::dlg() const { return Dialog ? Dialog : XDP().D; }
+TZeph_Dialog *TDSARRAY::dlg() const { return Dialog; }
 
-TZephIniFile *TDSARRAY::ini() const { return LocalIni ? LocalIni : XDP().CFG.A.AppLIniFile.get(); }
+TZephIniFile *TDSARRAY::ini() const { return LocalIni; }
 
 void TDSARRAY::CreateDS(int n, const TDataSetEvent &AScroll, TDataSetView *xdbgrid, const QString &table)
 {
@@ -62,7 +61,7 @@ void TDSARRAY::CreateDS(int n, const TDataSetEvent &AScroll, TDataSetView *xdbgr
     if (!s)
         return;
     if (!s->T)
-        s->T = std::make_unique<TFibTransaction>(DB);
+        s->T = std::make_unique<TFibTransaction>(DB, TFibTrKind::Read);
     s->T->DefaultDatabase = DB;
     s->DS = std::make_unique<TFibDataSet>(DB, s->T.get());
     s->DS->setObjectName(QStringLiteral("ADS") + QString::number(n));
@@ -223,6 +222,16 @@ bool TDSARRAY::runWrite(TDSARRAYI &s, const QString &sql, const QList<QPair<QStr
 
 bool TDSARRAY::confirmAndRun(int n, const QString &question, const QString &sql, const QString &param)
 {
+    return confirmAndRun(n, question, [&](TFibTransaction &uow, int id) {
+        TFibQuery q(uow);
+        q.SQL = QStringList{sql};
+        q.SetParam(param, id);
+        q.ExecQuery();
+    });
+}
+
+bool TDSARRAY::confirmAndRun(int n, const QString &question, const TRecordWrite &write)
+{
     TDSARRAYI *s = Slot(n);
     TZeph_Dialog *d = dlg();
     if (!s || !s->use) {
@@ -240,7 +249,28 @@ bool TDSARRAY::confirmAndRun(int n, const QString &question, const QString &sql,
         return false;
     if (!d || !d->YesNo(question, true))
         return false;
-    return runWrite(*s, sql, {{param, ID(n)}});
+    const int id = ID(n);
+    try {
+        if (!DB)
+            throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+        TFibUnitOfWork uow(*DB);
+        write(uow, id);
+        uow.Commit();
+        return true;
+    } catch (const EFibError &e) {
+        last_error = e.Message;
+        d->PlainMessage(e.Message);
+        return false;
+    }
+}
+
+bool TDSARRAY::RecordDeleteWith(int n, const QString &question_field, const QString &guestion2,
+                                const TRecordWrite &del)
+{
+    return confirmAndRun(n,
+                         QStringLiteral("Usunąć rekord<br><b>") + FBN(n, question_field) + QStringLiteral("</b><br>")
+                             + guestion2,
+                         del);
 }
 
 bool TDSARRAY::RecordDelete(int n, const QString &question_field)

@@ -21,6 +21,8 @@ class TZeph_Dialog;
 class TZephIniFile;
 
 using TDataSetEvent = std::function<void(TFibDataSet *DS)>;
+// A write of the record `id` in the caller's unit of work (throws EFibError).
+using TRecordWrite = std::function<void(TFibTransaction &uow, int id)>;
 
 // A view that shows a slot's dataset (a data grid implements it).
 class TDataSetView {
@@ -81,7 +83,8 @@ public:
     std::array<TDataSetEvent, SlotCount> sa;
     QTimer Timer1;
 
-    // Collaborators; null = the framework object's dialog facade and local settings file.
+    // Collaborators: the dialog facade and the local settings file (null: no
+    // questions are asked, no orders remembered).
     TZeph_Dialog *Dialog = nullptr;
     TZephIniFile *LocalIni = nullptr;
 
@@ -112,6 +115,9 @@ public:
     bool RecordDelete(int n, const QString &question_field);
     bool RecordDeleteProcedure(int n, const QString &procedure_name, const QString &question_field,
                                const QString &guestion2);
+    // Asks the delete question of RecordDeleteProcedure, then deletes the
+    // current record with `del` in a unit of work; a failure is shown.
+    bool RecordDeleteWith(int n, const QString &question_field, const QString &guestion2, const TRecordWrite &del);
     void MarkerChange_before(int n, const QString &afield);
     void MarkerChange_end(int n);
     void MarkerReset_before(int n, const QString &afield);
@@ -150,6 +156,7 @@ private:
     QVariant value(int n, const QString &aName) const;
     bool runWrite(TDSARRAYI &s, const QString &sql, const QList<QPair<QString, QVariant>> &params);
     bool confirmAndRun(int n, const QString &question, const QString &sql, const QString &param);
+    bool confirmAndRun(int n, const QString &question, const TRecordWrite &write);
     bool indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Table, const QString &f_s,
                 const QString &f_m, const QString &htmlname);
 };

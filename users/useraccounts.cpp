@@ -105,30 +105,61 @@ TUserAccount TUserAccounts::Load(int id)
     return a;
 }
 
+namespace {
+
+// Runs `fn` in a unit of work of its own on `db`.
+template <typename Fn>
+void inUnit(TFibDatabase *db, Fn fn)
+{
+    if (!db)
+        throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+    TFibUnitOfWork uow(*db);
+    fn(uow);
+    uow.Commit();
+}
+
+}  // namespace
+
 int TUserAccounts::Insert(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
+{
+    int id = 0;
+    inUnit(m_db, [&](TFibTransaction &uow) { id = Insert(uow, a, pass, passa); });
+    return id;
+}
+
+void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
+{
+    inUnit(m_db, [&](TFibTransaction &uow) { Update(uow, a, pass, passa); });
+}
+
+void TUserAccounts::SetStatus(int id, int status)
+{
+    inUnit(m_db, [&](TFibTransaction &uow) { SetStatus(uow, id, status); });
+}
+
+int TUserAccounts::Insert(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
+                          const TPasswordChange &passa)
 {
     const QString p = pass.kind == TPasswordChange::Set ? hashed(pass) : QString();
     const QString pa = passa.kind == TPasswordChange::Set ? hashed(passa) : QString();
     QStringList vals;
     for (int n = 1; n <= 30; ++n)
         vals << QStringLiteral(":u%1").arg(n);
-    int id = 0;
-    FibInTransaction(m_db, true, [&](TFibQuery &q) {
-        q.SQL = {QStringLiteral("insert into ") + QLatin1String(kTable)
-                 + QStringLiteral(" (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, ") + uColumns()
-                 + QStringLiteral(", k1, k2) values (:nazwisko, :imie, :funkcja, :wydzial, :pass, :passa, :status, "
-                                  ":profil, :profiln, ")
-                 + vals.join(QStringLiteral(", ")) + QStringLiteral(", :k1, :k2) returning id")};
-        bindFields(q, a);
-        q.SetParam(QStringLiteral("pass"), p);
-        q.SetParam(QStringLiteral("passa"), pa);
-        q.ExecQuery();
-        id = q.Eof() ? 0 : q.Fields(0).toInt();
-    });
-    return id;
+    TFibQuery q(uow);
+    q.SQL = {QStringLiteral("insert into ") + QLatin1String(kTable)
+             + QStringLiteral(" (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, ") + uColumns()
+             + QStringLiteral(", k1, k2) values (:nazwisko, :imie, :funkcja, :wydzial, :pass, :passa, :status, "
+                              ":profil, :profiln, ")
+             + vals.join(QStringLiteral(", ")) + QStringLiteral(", :k1, :k2) returning id")};
+    bindFields(q, a);
+    q.SetParam(QStringLiteral("pass"), p);
+    q.SetParam(QStringLiteral("passa"), pa);
+    q.ExecQuery();
+    return q.Eof() ? 0 : q.Fields(0).toInt();
 }
 
-void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
+void TUserAccounts::Update(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
+                           const TPasswordChange &passa)
 {
     QStringList sets = {QStringLiteral("nazwisko = :nazwisko"), QStringLiteral("imie = :imie"),
                         QStringLiteral("funkcja = :funkcja"),   QStringLiteral("wydzial = :wydzial"),
@@ -140,27 +171,38 @@ void TUserAccounts::Update(const TUserAccount &a, const TPasswordChange &pass, c
     QList<QPair<QString, QVariant>> vals;
     passwordSet(pass, QStringLiteral("pass"), sets, vals);
     passwordSet(passa, QStringLiteral("passa"), sets, vals);
-    FibInTransaction(m_db, true, [&](TFibQuery &q) {
-        q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set ")
-                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = :id")};
-        bindFields(q, a);
-        for (const auto &v : vals)
-            q.SetParam(v.first, v.second);
-        q.SetParam(QStringLiteral("id"), a.id);
-        q.ExecQuery();
-        if (q.RowsAffected() == 0)
-            throw EFibError(QStringLiteral("Konto %1 nie istnieje").arg(a.id));
-    });
+    TFibQuery q(uow);
+    q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set ")
+             + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = :id")};
+    bindFields(q, a);
+    for (const auto &v : vals)
+        q.SetParam(v.first, v.second);
+    q.SetParam(QStringLiteral("id"), a.id);
+    q.ExecQuery();
+    if (q.RowsAffected() == 0)
+        throw EFibError(QStringLiteral("Konto %1 nie istnieje").arg(a.id));
 }
 
-void TUserAccounts::SetStatus(int id, int status)
+void TUserAccounts::SetStatus(TFibTransaction &uow, int id, int status)
 {
-    FibInTransaction(m_db, true, [&](TFibQuery &q) {
-        q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set status = :status where id = :id")};
-        q.SetParam(QStringLiteral("status"), status);
-        q.SetParam(QStringLiteral("id"), id);
-        q.ExecQuery();
-    });
+    TFibQuery q(uow);
+    q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set status = :status where id = :id")};
+    q.SetParam(QStringLiteral("status"), status);
+    q.SetParam(QStringLiteral("id"), id);
+    q.ExecQuery();
+}
+
+void TUserAccounts::SetPasswordHash(TFibTransaction &uow, int id, const QString &column, const QString &hash)
+{
+    // The column name is one of the program's two, never the caller's text.
+    const QString c = column.compare(QLatin1String("passa"), Qt::CaseInsensitive) == 0 ? QStringLiteral("passa")
+                                                                                         : QStringLiteral("pass");
+    TFibQuery q(uow);
+    q.SQL = {QStringLiteral("update ") + QLatin1String(kTable) + QStringLiteral(" set ") + c
+             + QStringLiteral(" = :h where id = :id")};
+    q.SetParam(QStringLiteral("h"), hash);
+    q.SetParam(QStringLiteral("id"), id);
+    q.ExecQuery();
 }
 
 QStringList TUserAccounts::Phrases(int typ)

@@ -31,7 +31,10 @@ struct TPasswordChange {
     static TPasswordChange clear() { return {Clear, {}}; }
 };
 
-// Every call runs in its own transaction on `db`; failures throw EFibError.
+class TFibTransaction;
+
+// The reads run in a read of their own on `db`; a write without a unit of
+// work runs in one of its own. Failures throw EFibError.
 class TUserAccounts {
 public:
     explicit TUserAccounts(TFibDatabase *db) : m_db(db) {}
@@ -46,6 +49,15 @@ public:
     void Update(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa);
     // Sets the status of an account (1 blocks it, 0 makes it active again).
     void SetStatus(int id, int status);
+
+    // The same writes in the caller's unit of work.
+    static int Insert(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
+                      const TPasswordChange &passa);
+    static void Update(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
+                       const TPasswordChange &passa);
+    static void SetStatus(TFibTransaction &uow, int id, int status);
+    // Stores `hash` as password column `column` ("pass" or "passa") of account `id`.
+    static void SetPasswordHash(TFibTransaction &uow, int id, const QString &column, const QString &hash);
     // Phrases of dictionary `typ` (the departments), in order.
     QStringList Phrases(int typ);
 

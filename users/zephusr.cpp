@@ -8,6 +8,7 @@
 #include "services/utils/win1250.h"
 #include "users/passhash.h"
 #include "users/passwordstore.h"
+#include "users/useraccounts.h"
 
 #include <QDebug>
 
@@ -21,7 +22,7 @@ const char *kEmergencyPasswordKey = "a_pass";
 // Starts a statement on the shared tool query the usual way.
 void begin(TFibQuery &q, const QString &sql)
 {
-    q.Restart({sql});
+    q.Restart({sql}, TFibTrKind::Read);
 }
 
 TFibQuery &toolQuery(TXDorskPlus &x)
@@ -48,7 +49,7 @@ bool specialMatches(const QString &secret, const QString &upperEntry)
 
 }  // namespace
 
-TZeph_Usr::TZeph_Usr(TXDorskPlus &x) : X(x), ServicePassword(DefaultServicePassword())
+TZeph_Usr::TZeph_Usr(TXDorskPlus &x, TmyFibDataBase &fib) : X(x), Fib(fib), ServicePassword(DefaultServicePassword())
 {
 }
 
@@ -202,9 +203,15 @@ bool TZeph_Usr::tableLogin(const QString &entry)
     // stored again as a hash now that the entry is known to be right.
     if (wasPlain || passhash::NeedsRehash(stored)) {
         const QString h = passhash::Hash(entry);
-        if (h.isEmpty()
-            || !VS().myFib->UpdateString(q, found->id, h, QLatin1String(kUsersTable), column))
-            qWarning().noquote() << "Nie udało się zapisać skrótu hasła konta" << found->id;
+        try {
+            if (h.isEmpty())
+                throw EFibError(QStringLiteral("Nie udało się utworzyć skrótu hasła"));
+            TFibUnitOfWork uow(*q.Transaction->DefaultDatabase);
+            TUserAccounts::SetPasswordHash(uow, found->id, column, h);
+            uow.Commit();
+        } catch (const EFibError &e) {
+            Fib.Trace(QStringLiteral("Zapis skrótu hasła konta %1").arg(found->id), e);
+        }
     }
 
     CU.zalogowany = true;
@@ -239,9 +246,10 @@ void TZeph_Usr::loadRights(int id)
         X.CFG.CS.profil_c_name = profil >= 1 && profil <= 20 ? uset.p_names[size_t(profil)] : QString();
         if (profil == 1)
             fullGrant();
-    } catch (const EFibError &) {
+    } catch (const EFibError &e) {
         if (q && q->Transaction)
             q->Transaction->Rollback();
+        Fib.Trace(QStringLiteral("Uprawnienia konta %1").arg(id), e);
         for (int n = 1; n <= 30; ++n)
             CU.uprawnienia[size_t(n)] = false;
         // No rights also means no profile: a profile left from an earlier

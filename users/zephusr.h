@@ -12,6 +12,7 @@
 #include <memory>
 
 class TXDorskPlus;
+class TmyFibDataBase;
 class TZephIniFile;
 class TRememberedPasswordStore;
 
@@ -77,12 +78,14 @@ struct TZephUsersListParams {
 
 class TZeph_Usr {
 public:
-    explicit TZeph_Usr(TXDorskPlus &x);
+    // `fib`: the statement routines, where failures the login swallows are traced.
+    TZeph_Usr(TXDorskPlus &x, TmyFibDataBase &fib);
     ~TZeph_Usr();
     TZeph_Usr(const TZeph_Usr &) = delete;
     TZeph_Usr &operator=(const TZeph_Usr &) = delete;
 
     TXDorskPlus &X;
+    TmyFibDataBase &Fib;
     TZeph_USR_SET uset;
     TZeph_USR_c CU;
     TZeph_usr_rtu RU;

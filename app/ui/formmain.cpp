@@ -11,6 +11,7 @@
 #include "framework/ui/zephwf.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
+#include "services/ui/filtreditcolor.h"
 #include "services/ui/notememo.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
@@ -119,6 +120,57 @@ TForm_main::~TForm_main()
         MT.form = nullptr;
     if (KF.Parent == this)
         KF.Parent = nullptr;
+}
+
+TStanowiskaFiltr TForm_main::StationFilter() const
+{
+    TStanowiskaFiltr f;
+    f.archiwalne = CheckBox2->isChecked();
+    f.nazwa = Edit1->text();
+    f.grupa = MultiFiltr1->filtr_on();
+    f.id_g = MultiFiltr1->idd;
+    return f;
+}
+
+TKartyFiltr TForm_main::CardFilter() const
+{
+    TKartyFiltr f;
+    f.rok = SpinEdit1->value();
+    f.mc = SpinEdit2->value();
+    f.tylko_realizowane = CheckBox1->isChecked();
+    return f;
+}
+
+TZdarzeniaFiltr TForm_main::EventFilter() const
+{
+    TZdarzeniaFiltr f;
+    f.tylko_notatki = CheckBox3->isChecked();
+    f.osoba = MultiFiltr2->filtr_on();
+    f.id_user = MultiFiltr2->idd;
+    return f;
+}
+
+void TForm_main::ShowStation(const QString &nazwa, const QString &opis)
+{
+    Label1->setText(nazwa);
+    Label2->setText(opis);
+}
+
+void TForm_main::ShowWholeYear(bool wholeYear)
+{
+    QPalette pal = SpinEdit2->palette();
+    pal.setColor(QPalette::Base, wholeYear ? TMT::WholeYearColor() : QColor(Qt::white));
+    SpinEdit2->setPalette(pal);
+}
+
+void TForm_main::ShowStationCount(int rows)
+{
+    FiltrEditColor(rows, Edit1);
+}
+
+void TForm_main::ShowEventText(const QString &text)
+{
+    AdvMemo1->setPlainText(text);
 }
 
 QString TForm_main::EmergencyPasswordText()

@@ -4,6 +4,8 @@
 // the login strip on top and the status bar. Its lists and operations live
 // in the controller (TMT); the window runs the connection sequence on its
 // first activation and keeps the login strip and the rights in step.
+#include "app/ui/mainview.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -27,7 +29,7 @@ class TRichLabel;
 class TVeltraXDBGrid;
 class TXDorskPlus;
 
-class TForm_main : public QMainWindow {
+class TForm_main : public QMainWindow, public TMainView {
     Q_OBJECT
 public:
     TForm_main(TXDorskPlus &x, TK_DB &dm, TMT &mt, TK_Factory &kf, QWidget *parent = nullptr);
@@ -112,6 +114,18 @@ public:
     void DatabaseInfo();
 
     static QString EmergencyPasswordText();
+
+    // TMainView
+    TVeltraXDBGrid *StationGrid() override { return NXDBGrid_st; }
+    TVeltraXDBGrid *CardGrid() override { return NXDBGrid_k; }
+    TVeltraXDBGrid *EventGrid() override { return NXDBGrid_EV; }
+    TStanowiskaFiltr StationFilter() const override;
+    TKartyFiltr CardFilter() const override;
+    TZdarzeniaFiltr EventFilter() const override;
+    void ShowStation(const QString &nazwa, const QString &opis) override;
+    void ShowWholeYear(bool wholeYear) override;
+    void ShowStationCount(int rows) override;
+    void ShowEventText(const QString &text) override;
 
 signals:
     void closed();

@@ -3,15 +3,9 @@
 #include "app/ui/ksetform.h"
 #include "cards/ui/kartadatowanie.h"
 
+#include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
-
-namespace {
-TK_Factory *g_kf = nullptr;
-}
-
-TK_Factory *KF() { return g_kf; }
-void SetKF(TK_Factory *f) { g_kf = f; }
 
 TK_Factory::TK_Factory(TXDorskPlus &x, TKK &kk) : X(x), KK(kk) {}
 
@@ -43,14 +37,14 @@ int TK_Factory::NowaKarta(int ids, int zmian)
 {
     if (F.NowaKarta)
         return F.NowaKarta(ids, zmian);
-    return TKarta_Nowa::Run(zmian, Parent);  // for the current workstation (KK.CS)
+    return DM ? TKarta_Nowa::Run(*DM, KK, zmian, Parent) : 0;  // for the current workstation (KK.CS)
 }
 
 bool TK_Factory::KorektaDatowania(int idk, int zmian)
 {
     if (F.KorektaDatowania)
         return F.KorektaDatowania(idk, zmian);
-    return TKarta_KDatowania::Run(idk, zmian, Parent) == 10;
+    return DM && TKarta_KDatowania::Run(*DM, KK, idk, zmian, Parent) == 10;
 }
 
 void TK_Factory::KartaPrint(bool /*preview*/)
@@ -65,11 +59,13 @@ void TK_Factory::ShowAnaliza(int /*id*/, const QString & /*name*/)
 
 void TK_Factory::GetSetup()
 {
-    Sets = X.CFG.DB.TOOLIBQ ? ::GetSetup(*X.CFG.DB.TOOLIBQ) : TSets();
+    Sets = DM ? ::GetSetup(DM->Fib, DM->pFIBQueryP1) : TSets();
 }
 
 void TK_Factory::Ustawienia()
 {
-    TK_SetForm f(X, Sets, Parent);
+    if (!DM)
+        return;
+    TK_SetForm f(X, *DM, Sets, Parent);
     f.exec();
 }

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TKK;
+class TK_DB;
 class TXDorskPlus;
 
 class TK_Factory {
@@ -18,6 +19,7 @@ public:
 
     TXDorskPlus &X;
     TKK &KK;
+    TK_DB *DM = nullptr;  // the data module, set when it has been made
     QWidget *Parent = nullptr;  // owner of the modal forms (the main window)
 
     // Replacements of the two dating forms (tests); empty = the forms themselves.
@@ -45,6 +47,3 @@ public:
     static QString CardEditorNotAvailableText();
 };
 
-// The program's entry-point object (set by the start-up).
-TK_Factory *KF();
-void SetKF(TK_Factory *f);

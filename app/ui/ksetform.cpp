@@ -1,5 +1,6 @@
 #include "app/ui/ksetform.h"
 
+#include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
@@ -34,7 +35,8 @@ QStringList TK_SetForm::FilterModes()
             QStringLiteral("Filtr ustawiony bez możliowści zmiany")};
 }
 
-TK_SetForm::TK_SetForm(TXDorskPlus &x, TSets &sets, QWidget *parent) : QDialog(parent), X(x), Sets(sets)
+TK_SetForm::TK_SetForm(TXDorskPlus &x, TK_DB &dm, TSets &sets, QWidget *parent)
+    : QDialog(parent), X(x), DM(dm), Sets(sets)
 {
     setObjectName(QStringLiteral("K_SetForm"));
     setWindowTitle(QStringLiteral("Ustawienia"));
@@ -154,8 +156,7 @@ void TK_SetForm::XiButton_yesClick()
         first = false;
         setUp();
     }
-    TFibQuery *q = X.CFG.DB.TOOLIBQ;
-    if (!q || !StoreSetup(*q, Edit1->text(), Edit2->text(), Edit3->text())) {
+    if (!StoreSetup(DM.pFIBDatabase1, DM.Fib, Edit1->text(), Edit2->text(), Edit3->text())) {
         if (X.D)
             X.D->OK_Stop(QStringLiteral("Nie udało się zapisać ustawień w bazie danych.<br>Spróbuj ponownie albo "
                                         "wybierz <b>Anuluj</b>."));
@@ -167,6 +168,6 @@ void TK_SetForm::XiButton_yesClick()
         WriteAutoLogin(*l, CheckBox1->isChecked());
     if (TZephIniFile *a = X.CFG.A.AppIniFile.get())
         WriteFilterPreset(*a, {ComboBox1->currentIndex(), MultiFiltr1->idd, MultiFiltr1->filtr_txt()});
-    Sets = GetSetup(*q);
+    Sets = GetSetup(DM.Fib, DM.pFIBQueryP1);
     accept();
 }

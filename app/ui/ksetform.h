@@ -3,7 +3,7 @@
 // switch and its password, the workstation-group filter preset, and the way
 // to the user administration.
 //
-//   TK_SetForm f(XDP(), factory.Sets, mainWindow);
+//   TK_SetForm f(X, dataModule, factory.Sets, mainWindow);
 //   f.exec();   // "OK" stores everything and refreshes `sets` (GetSetup)
 #include "app/ksettings.h"
 
@@ -16,13 +16,14 @@ class QLineEdit;
 class QPushButton;
 class TMultiFiltr;
 class TRichLabel;
+class TK_DB;
 class TXDorskPlus;
 
 class TK_SetForm : public QDialog {
     Q_OBJECT
 public:
     // `sets` is the program's shared settings record; it is re-read after "OK".
-    TK_SetForm(TXDorskPlus &x, TSets &sets, QWidget *parent = nullptr);
+    TK_SetForm(TXDorskPlus &x, TK_DB &dm, TSets &sets, QWidget *parent = nullptr);
 
     bool first = true;  // the form has not been set up yet
     int exec() override;
@@ -39,6 +40,7 @@ private:
     void setUp();
 
     TXDorskPlus &X;
+    TK_DB &DM;
     TSets &Sets;
     QLabel *Label1, *Label2, *Label3, *Label4;
     QLineEdit *Edit1, *Edit2, *Edit3;

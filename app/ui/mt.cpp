@@ -1,34 +1,24 @@
 #include "app/ui/mt.h"
 
 #include "app/ui/appimages.h"
-#include "app/ui/formmain.h"
+#include "app/ui/mainview.h"
 #include "app/ui/kfactory.h"
+#include "cards/cardstore.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
-#include "framework/ui/multiedit.h"
 #include "framework/ui/veltragrid.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
-#include "services/ui/filtreditcolor.h"
 #include "services/utils/veltrax.h"
 
-#include <QCheckBox>
+#include <QColor>
 #include <QDate>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSpinBox>
 
 namespace {
-TMT *g_mt = nullptr;
-
 const QString kID = QStringLiteral("ID");
 }  // namespace
-
-TMT *MT() { return g_mt; }
-void SetMT(TMT *mt) { g_mt = mt; }
 
 TMT::TMT(TXDorskPlus &x, TK_DB &dm, TK_Factory &kf, TKK &kk, QObject *parent)
     : QObject(parent), X(x), DM(dm), KF(kf), KK(kk)
@@ -36,11 +26,7 @@ TMT::TMT(TXDorskPlus &x, TK_DB &dm, TK_Factory &kf, TKK &kk, QObject *parent)
     setUpColumns();
 }
 
-TMT::~TMT()
-{
-    if (g_mt == this)
-        g_mt = nullptr;
-}
+TMT::~TMT() = default;
 
 void TMT::setUpColumns()
 {
@@ -80,44 +66,41 @@ QColor TMT::WholeYearColor() { return QColor(0xFF, 0xD5, 0xD5); }
 void TMT::Build()
 {
     DSA.DB = &DM.pFIBDatabase1;
-    TForm_main &f = *form;
+    DSA.Dialog = X.D;
+    DSA.LocalIni = X.CFG.A.AppLIniFile.get();
+    TMainView &f = *form;
 
-    DSA.CreateDS(1, [this](TFibDataSet *ds) { ds_scroll(ds); }, f.NXDBGrid_st, QStringLiteral("STANOWISKA"));
+    DSA.CreateDS(1, [this](TFibDataSet *ds) { ds_scroll(ds); }, f.StationGrid(), QStringLiteral("STANOWISKA"));
     DSA.ScrollTimerSet(1, [this](TFibDataSet *ds) { ds_TimeScroll(ds); }, 2);
-    f.NXDBGrid_st->SetStyl(1, true);
-    DO_ST.GridCreateColumns(*f.NXDBGrid_st);
-    DO_ST.GridSetColumns(*f.NXDBGrid_st);
+    f.StationGrid()->SetStyl(1, true);
+    DO_ST.GridCreateColumns(*f.StationGrid());
+    DO_ST.GridSetColumns(*f.StationGrid());
 
-    DSA.CreateDS(2, TDataSetEvent(), f.NXDBGrid_k, QStringLiteral("KARTY"));
+    DSA.CreateDS(2, TDataSetEvent(), f.CardGrid(), QStringLiteral("KARTY"));
     DSA.DS(2)->OnCalcFields = [this](TFibDataSet &ds, int row) { dsk_calcfields(ds, row); };
     DSA.ScrollTimerSet(2, [this](TFibDataSet *ds) { dsk_TimeScroll(ds); }, 2);
-    f.NXDBGrid_k->SetStyl(1, true);
-    DO_K.GridCreateColumns(*f.NXDBGrid_k);
-    DO_K.GridSetColumns(*f.NXDBGrid_k);
+    f.CardGrid()->SetStyl(1, true);
+    DO_K.GridCreateColumns(*f.CardGrid());
+    DO_K.GridSetColumns(*f.CardGrid());
 
-    DSA.CreateDS(3, [this](TFibDataSet *ds) { ev_scroll(ds); }, f.NXDBGrid_EV, QStringLiteral("KEV"));
-    f.NXDBGrid_EV->SetStyl(1, true);
-    DO_EV.GridCreateColumns(*f.NXDBGrid_EV);
-    DO_EV.GridSetColumns(*f.NXDBGrid_EV);
-    f.NXDBGrid_EV->horizontalHeader()->setStretchLastSection(true);
+    DSA.CreateDS(3, [this](TFibDataSet *ds) { ev_scroll(ds); }, f.EventGrid(), QStringLiteral("KEV"));
+    f.EventGrid()->SetStyl(1, true);
+    DO_EV.GridCreateColumns(*f.EventGrid());
+    DO_EV.GridSetColumns(*f.EventGrid());
+    f.EventGrid()->horizontalHeader()->setStretchLastSection(true);
 }
 
-bool TMT::reload(int n, const TVeltraDataObject &DO, const QStringList &sql,
-                 const QList<QPair<QString, QVariant>> &params)
+bool TMT::reload(int n, const TVeltraDataObject &DO, const std::function<void(TFibDataSet &)> &select)
 {
     TFibDataSet *ds = DSA.DS(n);
     if (!ds)
         return false;
-    ds->Close();
-    ds->SelectSQL = sql;
-    ds->ClearParams();
-    for (const auto &p : params)
-        ds->SetParam(p.first, p.second);
+    select(*ds);
     DO.CreateCalcFields(*ds);
     try {
         ds->Open();
     } catch (const EFibError &e) {
-        last_esql = sql.join(QLatin1Char('\n'));
+        last_esql = ds->SelectSQL.join(QLatin1Char('\n'));
         last_error = e.Message;
         X.D->PlainMessage(e.Message);
         return false;
@@ -130,30 +113,15 @@ bool TMT::reload(int n, const TVeltraDataObject &DO, const QStringList &sql,
 
 void TMT::ST_Get()
 {
-    TForm_main &f = *form;
-    QStringList sql{QStringLiteral("select S.*,SL.fraza as Grupa from stanowiska S"),
-                    QStringLiteral("left join zeph_dict SL on sl.id = S.id_g "), QStringLiteral("where S.id >0")};
-    QList<QPair<QString, QVariant>> params;
-    if (!f.CheckBox2->isChecked())
-        sql << QStringLiteral("and S.arch = 0");
-    if (!f.Edit1->text().isEmpty()) {
-        sql << QStringLiteral("and upper(S.nazwa) containing upper(:fnazwa)");
-        params.append({QStringLiteral("fnazwa"), f.Edit1->text()});
-    }
-    if (f.MultiFiltr1->filtr_on()) {
-        sql << QStringLiteral("and S.id_g = :idg  ");
-        params.append({QStringLiteral("idg"), f.MultiFiltr1->idd});
-    }
-    sql << QStringLiteral("order by upper(nazwa)");
-    reload(1, DO_ST, sql, params);
+    const TStanowiskaFiltr filtr = form->StationFilter();
+    reload(1, DO_ST, [&](TFibDataSet &ds) { StanowiskaSelect(ds, filtr); });
     const TFibDataSet *ds = DSA.DS(1);
-    FiltrEditColor(ds ? ds->RecordCount() : 0, f.Edit1);
+    form->ShowStationCount(ds ? ds->RecordCount() : 0);
 }
 
 void TMT::ds_scroll(TFibDataSet *)
 {
-    form->Label1->setText(DSA.FBN(1, QStringLiteral("nazwa")));
-    form->Label2->setText(DSA.FBN(1, QStringLiteral("kopis")));
+    form->ShowStation(DSA.FBN(1, QStringLiteral("nazwa")), DSA.FBN(1, QStringLiteral("kopis")));
     KK.CS.id = DSA.ID(1);
     KK.CS.nazwa = DSA.FBN(1, QStringLiteral("nazwa"));
     KK.CS.grupa = DSA.FBN(1, QStringLiteral("grupa"));
@@ -164,29 +132,10 @@ void TMT::ds_TimeScroll(TFibDataSet *) { K_Get(); }
 
 void TMT::K_Get()
 {
-    TForm_main &f = *form;
-    QStringList sql{
-        QStringLiteral("select K.* , u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z "
-                       "from karty K"),
-        QStringLiteral("left join zeph_users U1 on u1.id = K.id_u"),
-        QStringLiteral("left join zeph_users U2 on u2.id = K.id_u_ok"), QStringLiteral("where id_sr =:idsr")};
-    if (f.CheckBox1->isChecked())
-        sql << QStringLiteral("and K.status=0");
-    sql << QStringLiteral("and rok=:rok ");
-    const int mc = f.SpinEdit2->value();
-    if (mc != 0)
-        sql << QStringLiteral(" and mc=:mc");
-    sql << QStringLiteral("order by rok desc ,mc desc,dz desc, zr desc");
-    QList<QPair<QString, QVariant>> params{{QStringLiteral("idsr"), DSA.ID(1)},
-                                           {QStringLiteral("rok"), f.SpinEdit1->value()}};
-    if (mc != 0)
-        params.append({QStringLiteral("mc"), mc});
-
-    QPalette pal = f.SpinEdit2->palette();
-    pal.setColor(QPalette::Base, mc != 0 ? QColor(Qt::white) : WholeYearColor());
-    f.SpinEdit2->setPalette(pal);
-
-    reload(2, DO_K, sql, params);
+    TKartyFiltr filtr = form->CardFilter();
+    filtr.id_sr = DSA.ID(1);
+    form->ShowWholeYear(filtr.mc == 0);
+    reload(2, DO_K, [&](TFibDataSet &ds) { KartySelect(ds, filtr); });
     if (DSA.NoRecord(2))
         EV_Get();
 }
@@ -216,22 +165,12 @@ void TMT::dsk_TimeScroll(TFibDataSet *)
 
 void TMT::EV_Get()
 {
-    TForm_main &f = *form;
-    QStringList sql{QStringLiteral("select E.* , u1.nazwisko ||' '||  u1.imie as dodal from KEV E  "),
-                    QStringLiteral("left join zeph_users U1 on u1.id = E.id_user"),
-                    QStringLiteral("where e.id_kk =:idkk")};
-    QList<QPair<QString, QVariant>> params{{QStringLiteral("idkk"), DSA.ID(2)}};
-    if (f.CheckBox3->isChecked())
-        sql << QStringLiteral("and e.typ=4");
-    if (f.MultiFiltr2->filtr_on()) {
-        sql << QStringLiteral("and e.id_user=:idu");
-        params.append({QStringLiteral("idu"), f.MultiFiltr2->idd});
-    }
-    sql << QStringLiteral("order by czas desc");
-    reload(3, DO_EV, sql, params);
+    TZdarzeniaFiltr filtr = form->EventFilter();
+    filtr.id_kk = DSA.ID(2);
+    reload(3, DO_EV, [&](TFibDataSet &ds) { ZdarzeniaSelect(ds, filtr); });
 }
 
-void TMT::ev_scroll(TFibDataSet *) { form->AdvMemo1->setPlainText(DSA.FBN(3, QStringLiteral("ev"))); }
+void TMT::ev_scroll(TFibDataSet *) { form->ShowEventText(DSA.FBN(3, QStringLiteral("ev"))); }
 
 // ---------------------------------------------------------------------------
 
@@ -275,7 +214,8 @@ void TMT::ST_Delete()
         if (!X.D->YesNo(head + QStringLiteral("<b>KONTYNUOWAĆ ??\?</b> "), true))
             return;
     }
-    if (DSA.RecordDeleteProcedure(1, QStringLiteral("STANOWISKO_DELETE"), QStringLiteral("nazwa"), QString()))
+    if (DSA.RecordDeleteWith(1, QStringLiteral("nazwa"), QString(),
+                             [](TFibTransaction &uow, int id) { cardstore::DeleteStanowisko(uow, id); }))
         ST_Get();
 }
 
@@ -324,7 +264,8 @@ void TMT::K_Delete()
 {
     if (DSA.NoRecord(2))
         return;
-    if (DSA.RecordDeleteProcedure(2, QStringLiteral("karta_delete"), QStringLiteral("cCzas"), QString()))
+    if (DSA.RecordDeleteWith(2, QStringLiteral("cCzas"), QString(),
+                             [](TFibTransaction &uow, int id) { cardstore::DeleteKarta(uow, id); }))
         K_Get();
 }
 

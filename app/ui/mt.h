@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class TFibDataSet;
-class TForm_main;
+class TMainView;
 class TKK;
 class TK_DB;
 class TK_Factory;
@@ -26,7 +28,7 @@ public:
     TK_Factory &KF;
     TKK &KK;
 
-    TForm_main *form = nullptr;  // set by the main window's creation
+    TMainView *form = nullptr;  // set by the main window's creation
     TDSARRAY DSA;                // 1 workstations, 2 cards, 3 events
     TVeltraDataObject DO_ST;
     TVeltraDataObject DO_K;
@@ -62,12 +64,9 @@ public:
 
 private:
     void setUpColumns();
-    // Closes the list, sets its select text and parameters, opens it with
-    // its calculated fields and formats; a failure is reported.
-    bool reload(int n, const TVeltraDataObject &DO, const QStringList &sql, const QList<QPair<QString, QVariant>> &params);
+    // Closes the list, lets `select` set its select text and parameters,
+    // opens it with its calculated fields and formats; a failure is reported.
+    bool reload(int n, const TVeltraDataObject &DO, const std::function<void(TFibDataSet &)> &select);
     bool loadConfiguration();
 };
 
-// The program's main-window controller (set by the start-up).
-TMT *MT();
-void SetMT(TMT *mt);

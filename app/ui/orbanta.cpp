@@ -10,6 +10,7 @@
 #include "framework/ui/frameworkservices.h"
 #include "services/config/xdorskplus.h"
 #include "services/ui/kdebugform.h"
+#include "services/utils/veltrax.h"
 #include "users/ui/usersadmin.h"
 
 TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
@@ -17,17 +18,11 @@ TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
 TOrbanta::~TOrbanta()
 {
     Form.reset();
-    if (MT() == Controller.get())
-        SetMT(nullptr);
     Controller.reset();
     DebugForm.reset();
     if (X.KDebug == &Debug)
         X.KDebug = nullptr;
-    if (K_DB() == DM.get())
-        SetK_DB(nullptr);
     DM.reset();
-    if (KF() == Factory.get())
-        SetKF(nullptr);
     Factory.reset();
 }
 
@@ -37,12 +32,11 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     CreateFrameworkServices(X);
     X.KDebug = &Debug;
     Factory = std::make_unique<TK_Factory>(X, KK());
-    SetKF(Factory.get());
 
     // The data module: who the program is, its profiles and permissions,
     // the configuration's start.
-    DM = std::make_unique<TK_DB>(X);
-    SetK_DB(DM.get());
+    DM = std::make_unique<TK_DB>(X, *VS().myFib);
+    Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
     if (X.DIC)
@@ -57,7 +51,6 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
 
     // The controller and the main window.
     Controller = std::make_unique<TMT>(X, *DM, *Factory, KK());
-    SetMT(Controller.get());
     Form = std::make_unique<TForm_main>(X, *DM, *Controller, *Factory);
     installForms();
 }

@@ -1,5 +1,6 @@
 #include "cards/ui/kartadatowanie.h"
 
+#include "cards/cardstore.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
@@ -20,17 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rolls back what is open on the tool query and puts in a new statement.
-void begin(TFibQuery &q, const QStringList &sql)
-{
-    if (q.Transaction->InTransaction())
-        q.Transaction->Rollback();
-    q.Transaction->StartTransaction();
-    q.Close();
-    q.SQL = sql;
-    q.ClearParams();
-}
 
 QSpinBox *spin(const char *name, int min, int max, QWidget *parent)
 {
@@ -187,11 +177,9 @@ int TKarta_Nowa::exec()
     return QDialog::exec();
 }
 
-int TKarta_Nowa::Run(int ilez, QWidget *parent)
+int TKarta_Nowa::Run(TK_DB &db, TKK &kk, int ilez, QWidget *parent)
 {
-    if (!K_DB())
-        return 0;
-    TKarta_Nowa f(*K_DB(), KK(), ilez, parent);
+    TKarta_Nowa f(db, kk, ilez, parent);
     f.exec();
     return f.Tag;
 }
@@ -244,21 +232,12 @@ void TKarta_KDatowania::showEvent(QShowEvent *e)
 
 void TKarta_KDatowania::setUp()
 {
-    TFibQuery &q = m_db.pFIBQueryP1;
-    try {
-        begin(q, {QStringLiteral("select id, rok,mc,dz,zr from karty where id = :id ")});
-        q.SetParam(QStringLiteral("id"), id_karty);
-        q.ExecQuery();
-        if (!q.Eof()) {
-            SpinEdit1->setValue(q.AsInteger(QStringLiteral("rok")));
-            SpinEdit2->setValue(q.AsInteger(QStringLiteral("mc")));
-            SpinEdit3->setValue(q.AsInteger(QStringLiteral("dz")));
-            SpinEdit4->setValue(q.AsInteger(QStringLiteral("zr")));
-        }
-        q.Transaction->Rollback();
-    } catch (const EFibError &e) {
-        q.Transaction->Rollback();
-        qWarning().noquote() << "Nie udało się odczytać datowania karty" << id_karty << e.Message;
+    const TKartaRec k = m_db.Karta(id_karty);
+    if (k.id != 0) {
+        SpinEdit1->setValue(k.rok);
+        SpinEdit2->setValue(k.mc);
+        SpinEdit3->setValue(k.dz);
+        SpinEdit4->setValue(k.zr);
     }
     SpinEdit4->setMaximum(std::max(0, ilez));
 }
@@ -270,22 +249,8 @@ bool TKarta_KDatowania::czyJest()
 
 bool TKarta_KDatowania::store()
 {
-    TFibQuery &q = m_db.pFIBQueryP1;
-    try {
-        begin(q, {QStringLiteral("UPDATE karty set  rok=:rok, mc=:mc, dz=:dz, zr=:zr "), QStringLiteral("WHERE id = :id")});
-        q.SetParam(QStringLiteral("id"), id_karty);
-        q.SetParam(QStringLiteral("rok"), SpinEdit1->value());
-        q.SetParam(QStringLiteral("mc"), SpinEdit2->value());
-        q.SetParam(QStringLiteral("dz"), SpinEdit3->value());
-        q.SetParam(QStringLiteral("zr"), SpinEdit4->value());
-        q.ExecQuery();
-        q.Transaction->Commit();
-        return true;
-    } catch (const EFibError &e) {
-        q.Transaction->Rollback();
-        qWarning().noquote() << "Nie udało się zmienić datowania karty" << id_karty << e.Message;
-        return false;
-    }
+    return m_db.ZmienDatowanie(id_karty, SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(),
+                               SpinEdit4->value());
 }
 
 void TKarta_KDatowania::XiButton1Click()
@@ -330,11 +295,9 @@ int TKarta_KDatowania::exec()
     return QDialog::exec();
 }
 
-int TKarta_KDatowania::Run(int id_karty, int ilez, QWidget *parent)
+int TKarta_KDatowania::Run(TK_DB &db, TKK &kk, int id_karty, int ilez, QWidget *parent)
 {
-    if (!K_DB())
-        return 0;
-    TKarta_KDatowania f(*K_DB(), KK(), id_karty, ilez, parent);
+    TKarta_KDatowania f(db, kk, id_karty, ilez, parent);
     f.exec();
     return f.Tag;
 }

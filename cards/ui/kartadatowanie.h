@@ -4,11 +4,11 @@
 // Both refuse a dating the workstation already has and one that is not a
 // real calendar date or whose shift is outside 1..number of shifts.
 //
-//   TKarta_Nowa f(*K_DB(), KK(), ilez, this);
+//   TKarta_Nowa f(dataModule, kk, ilez, this);
 //   f.exec();
-//   if (f.Tag == 10) … KK().DT holds the chosen dating …
+//   if (f.Tag == 10) … kk.DT holds the chosen dating …
 //
-//   TKarta_KDatowania k(*K_DB(), KK(), id_karty, ilez, this);
+//   TKarta_KDatowania k(dataModule, kk, id_karty, ilez, this);
 //   k.exec();
 //   if (k.Tag == 10) … reload the card list …
 #include <QDialog>
@@ -48,7 +48,7 @@ public:
     int exec() override;
 
     // Creates, shows and destroys the form on the program's data module; the Tag.
-    static int Run(int ilez, QWidget *parent = nullptr);
+    static int Run(TK_DB &db, TKK &kk, int ilez, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -81,7 +81,7 @@ public:
     void XiButton2Click();  // "Anuluj"
     int exec() override;
 
-    static int Run(int id_karty, int ilez, QWidget *parent = nullptr);
+    static int Run(TK_DB &db, TKK &kk, int id_karty, int ilez, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *e) override;

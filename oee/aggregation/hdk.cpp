@@ -1,6 +1,5 @@
 #include "oee/aggregation/hdk.h"
 
-#include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"
 
 TAnalizaFiltr &AnalizaFiltr()
@@ -13,10 +12,8 @@ TCardRow::TCardRow(const TFibDataSet &ds) : m_read([&ds](const QString &c) { ret
 
 TCardRow::TCardRow(const TFibQuery &q) : m_read([&q](const QString &c) { return q.FieldByName(c); }) {}
 
-THD_K::THD_K() : THD_K(XDP().CFG.DB.BaseDataBase, KK(), AnalizaFiltr()) {}
-
 THD_K::THD_K(TFibDatabase *db, TKK &kk, const TAnalizaFiltr &filtr)
-    : RTRansaction(db), RIBQ(db, &RTRansaction), m_kk(kk), m_filtr(filtr)
+    : RTRansaction(db, TFibTrKind::Read), RIBQ(db, &RTRansaction), m_kk(kk), m_filtr(filtr)
 {
 }
 

@@ -79,9 +79,8 @@ private:
 
 class THD_K {
 public:
-    // On the main database, with the program's configuration object and
-    // analysis filter.
-    THD_K();
+    // On `db` (the program's main database), with the configuration object
+    // and the analysis filter (the program's own, AnalizaFiltr()).
     THD_K(TFibDatabase *db, TKK &kk, const TAnalizaFiltr &filtr);
     THD_K(const THD_K &) = delete;
     THD_K &operator=(const THD_K &) = delete;

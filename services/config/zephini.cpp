@@ -104,16 +104,17 @@ bool TZephIniFile::SaveToStream(QIODevice &stream) const
     return stream.write(b) == b.size();
 }
 
-void TZephIniFile::LoadFromBlob(TFibQuery &q, int id, const QString &column, const QString &table)
+void TZephIniFile::LoadFromBlob(TmyFibDataBase &fib, TFibQuery &q, int id, const QString &column,
+                                const QString &table)
 {
     QByteArray b;
-    VS().myFib->GetBlob(q, id, table, column, b);
+    fib.GetBlob(q, id, table, column, b);
     SetWin1250(b);
 }
 
-bool TZephIniFile::SaveToBlob(TFibQuery &q, int id, const QString &column, const QString &table)
+bool TZephIniFile::SaveToBlob(TmyFibDataBase &fib, TFibQuery &q, int id, const QString &column,
+                              const QString &table)
 {
-    TmyFibDataBase &fib = *VS().myFib;
     if (!fib.IsIDinTable(q, id, table))
         fib.InsertStringAndInteger(q, id, QString(), table, column, QStringLiteral("id"));
     return fib.UpdateBlob(q, id, table, column, ToWin1250Bytes());

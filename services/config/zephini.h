@@ -10,6 +10,7 @@
 
 class QIODevice;
 class TFibQuery;
+class TmyFibDataBase;
 
 class TZephIniFile {
 public:
@@ -33,11 +34,11 @@ public:
     bool SaveToStream(QIODevice &stream) const;
     // Reads the BLOB `column` of row `id` of `table` (GetBlob); a missing row or
     // a failed read gives an empty INI.
-    void LoadFromBlob(TFibQuery &q, int id, const QString &column, const QString &table);
+    void LoadFromBlob(TmyFibDataBase &fib, TFibQuery &q, int id, const QString &column, const QString &table);
     // Stores the content as the BLOB `column` of row `id` of `table`, inserting
     // the row first when it is missing; false when the update failed (rolled
     // back, the old BLOB stays). Table and column names are the program's own.
-    bool SaveToBlob(TFibQuery &q, int id, const QString &column, const QString &table);
+    bool SaveToBlob(TmyFibDataBase &fib, TFibQuery &q, int id, const QString &column, const QString &table);
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     int ReadInteger(const QString &section, const QString &key, int def) const;

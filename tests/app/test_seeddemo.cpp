@@ -169,7 +169,8 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     TFibQuery uq(udb.get(), &utr);
     TXDorskPlus X;
     X.CFG.DB.TOOLIBQ = &uq;
-    TZeph_Usr usr(X);
+    TmyFibDataBase fib;
+    TZeph_Usr usr(X, fib);
     usr.uset.p_names[3] = "Operator";
     const QJsonObject op = accounts.at(2).toObject();
     EXPECT_TRUE(usr.logowanie_s(op.value("haslo").toString().toUpper()));

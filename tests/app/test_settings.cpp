@@ -2,6 +2,7 @@
 // settings files, and the settings form driven through its controls.
 #include "app/ksettings.h"
 #include "app/ui/ksetform.h"
+#include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
@@ -36,7 +37,8 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
-        X.CFG.DB.TOOLIBQ = f.q.get();
+        testdb::Open(dm.pFIBDatabase1);
+        X.CFG.DB.TOOLIBQ = &dm.pFIBQueryP1;
         X.USR = &usr;
         dic.Dialog = dlg;
         dic.DB = f.db.get();
@@ -57,7 +59,8 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TZeph_Usr usr{X};
+    TZeph_Usr usr{X, f.fib};
+    TK_DB dm{X, f.fib};
     TZeph_DICTIONARY dic;
     TSets sets;
 };
@@ -66,7 +69,7 @@ protected:
 
 TEST_F(Settings, FirstOkCreatesRowThreeAndSecondUpdatesIt)
 {
-    sets = GetSetup(*f.q);
+    sets = GetSetup(f.fib, *f.q);
     EXPECT_EQ(sets.nazwa_firmy, "");
     EXPECT_EQ(sets.stopka, "\n\r");
 
@@ -74,7 +77,7 @@ TEST_F(Settings, FirstOkCreatesRowThreeAndSecondUpdatesIt)
         const char *firma, *stopka1;
     } steps[] = {{"Zakład Łódź „Północ”", "Wydział ść"}, {"", "tylko stopka"}};
     for (const Step &s : steps) {
-        TK_SetForm form(X, sets);
+        TK_SetForm form(X, dm, sets);
         form.show();
         EXPECT_EQ(Find<QLineEdit>(&form, "Edit1")->text(), sets.nazwa_firmy);
         EXPECT_FALSE(Find<QLineEdit>(&form, "Edit3")->isVisible());
@@ -111,7 +114,7 @@ TEST_F(Settings, SharedSettingsReadWhatIsThereAndNothingElse)
     testdb::Exec(*f.db, "insert into zeph_system (id, ini) values (3, '')");
     for (const Case &c : cases) {
         testdb::Exec(*f.db, "update zeph_system set ini = :b where id = 3", {c.blob});
-        const TSets s = GetSetup(*f.q);
+        const TSets s = GetSetup(f.fib, *f.q);
         const QStringList got = {s.nazwa_firmy, s.snazwa_firmy1, s.snazwa_firmy2, s.snazwa_firmy3,
                                  s.stopka1,     s.stopka2,      s.stopka};
         const QStringList want = {c.want.nazwa_firmy, c.want.snazwa_firmy1, c.want.snazwa_firmy2, c.want.snazwa_firmy3,
@@ -165,7 +168,7 @@ TEST_F(Settings, FormShowsTheStationPresets)
         const TFilterPreset p = ReadFilterPreset(*X.CFG.A.AppIniFile);
         EXPECT_EQ(p.f_ID, c.id) << c.name;
 
-        TK_SetForm form(X, sets);
+        TK_SetForm form(X, dm, sets);
         form.show();
         EXPECT_EQ(Find<QComboBox>(&form, "ComboBox1")->currentIndex(), c.mode) << c.name;
         EXPECT_EQ(Find<QComboBox>(&form, "ComboBox1")->count(), 3);
@@ -180,7 +183,7 @@ TEST_F(Settings, FormShowsTheStationPresets)
 TEST_F(Settings, OkStoresThePresetsAndCancelStoresNothing)
 {
     for (bool ok : {false, true}) {
-        TK_SetForm form(X, sets);
+        TK_SetForm form(X, dm, sets);
         form.show();
         dlg->answers.append(QVariant(QVariantList{5, QStringLiteral("Tłocznie"), QString()}));
         Click(Find<TMultiFiltr>(&form, "MultiFiltr1"), "B1");
@@ -209,11 +212,8 @@ TEST_F(Settings, OkStoresThePresetsAndCancelStoresNothing)
 
 TEST_F(Settings, FailedStoreIsSaidAndTheFormStays)
 {
-    TFibDatabase closed;
-    TFibTransaction tr(&closed);
-    TFibQuery q(&closed, &tr);
-    X.CFG.DB.TOOLIBQ = &q;
-    TK_SetForm form(X, sets);
+    dm.pFIBDatabase1.Close();
+    TK_SetForm form(X, dm, sets);
     form.show();
     Find<QCheckBox>(&form, "CheckBox1")->setChecked(true);
     Click(&form, "XiButton_yes");
@@ -231,7 +231,7 @@ TEST_F(Settings, ButtonsOpenThePasswordAndUserScreens)
         opened << p.wname;
         return 0;
     };
-    TK_SetForm form(X, sets);
+    TK_SetForm form(X, dm, sets);
     form.show();
     EXPECT_EQ(Find<QPushButton>(&form, "XiButton1")->text(), "wprowadź hasło ");
     Click(&form, "XiButton1");

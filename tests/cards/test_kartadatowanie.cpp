@@ -37,9 +37,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
-        k.pFIBDatabase1.DBName = testdb::Name();
-        k.pFIBDatabase1.DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
-        k.pFIBDatabase1.Open();
+        testdb::Open(k.pFIBDatabase1);
         X.CFG.DB.TOOLIBQ = &k.pFIBQueryP1;
         k.RegisterUserModule();
         kk.CS.id = 4;
@@ -64,7 +62,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X};
+    TK_DB k{X, f.fib};
     TKK kk;
 };
 

@@ -8,7 +8,7 @@ TEST(DataModule, TestUEKAndTheErrorFilter)
 {
     DbFixture f;
     TXDorskPlus x;
-    TK_DB dm(x);
+    TK_DB dm(x, f.fib);
     dm.pFIBDatabase1.DBName = testdb::Name();
     dm.pFIBDatabase1.Open();
     const int sr = testdb::Scalar(*f.db, "insert into stanowiska (nazwa) values ('z kartą') returning id").toInt();

@@ -57,7 +57,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X};
+    TK_DB k{X, f.fib};
 };
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(TKKDb, LoadFromDBReadsTheRecord)
     kk.CS.id = 77;
     EXPECT_TRUE(kk.LoadFromDB(id, *q));
     EXPECT_EQ(kk.K.ToBytes(), patternRecord());
-    EXPECT_EQ(kk.CS.id, 77);  // identity untouched
+    EXPECT_EQ(kk.CS.id, id);  // the loaded workstation is the current one
     EXPECT_FALSE(tr->InTransaction());
 }
 

@@ -28,13 +28,18 @@ QString Name()
     return name;
 }
 
+void Open(TFibDatabase &db)
+{
+    db.DBName = Name();
+    db.DBParams = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey"),
+                              QStringLiteral("lc_ctype=WIN1250")};
+    db.Open();
+}
+
 std::unique_ptr<TFibDatabase> Connect()
 {
     auto db = std::make_unique<TFibDatabase>(QStringLiteral("testdb"));
-    db->DBName = Name();
-    db->DBParams = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey"),
-                               QStringLiteral("lc_ctype=WIN1250")};
-    db->Open();
+    Open(*db);
     return db;
 }
 
@@ -71,4 +76,7 @@ DbFixture::DbFixture()
     : db(testdb::Connect()), tr(std::make_unique<TFibTransaction>(db.get())),
       q(std::make_unique<TFibQuery>(db.get(), tr.get()))
 {
+    fib.OnSilentError = [this](const QString &routine, const EFibError &e) {
+        traced << routine + QStringLiteral(": ") + e.Message;
+    };
 }

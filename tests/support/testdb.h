@@ -2,6 +2,7 @@
 // A fresh database file for this test run, made once per test process with
 // the program's own structure.
 #include "services/db/fibdb.h"
+#include "services/db/myfibdatabase.h"
 
 #include <QString>
 #include <memory>
@@ -11,6 +12,8 @@ namespace testdb {
 QString Name();
 // A new connection to it.
 std::unique_ptr<TFibDatabase> Connect();
+// Opens `db` (a component of the program's, say) on it.
+void Open(TFibDatabase &db);
 // A folder that lives as long as the test process.
 QString TempDir();
 // Runs one statement in its own transaction (test set-up).
@@ -19,10 +22,13 @@ void Exec(TFibDatabase &db, const QString &sql, const QVariantList &params = {})
 QVariant Scalar(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
 }  // namespace testdb
 
-// A connection, a transaction and a query on this run's database.
+// A connection, a transaction and a query on this run's database, and the
+// statement routines, whose silent failures are kept in `traced`.
 struct DbFixture {
     DbFixture();
     std::unique_ptr<TFibDatabase> db;
     std::unique_ptr<TFibTransaction> tr;
     std::unique_ptr<TFibQuery> q;
+    TmyFibDataBase fib;
+    QStringList traced;  // "routine: message"
 };

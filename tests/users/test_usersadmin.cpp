@@ -123,7 +123,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TZeph_Usr usr{X};
+    TZeph_Usr usr{X, f.fib};
     TZephUsersListParams params;
     TUserAccounts store{f.db.get()};
     std::unique_ptr<TZephUsersAdmin> admin;

@@ -87,7 +87,7 @@ protected:
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
     TMemoryPasswordStore store;
-    TZeph_Usr usr{X};
+    TZeph_Usr usr{X, f.fib};
 };
 
 const std::set<int> kFullGrant = {1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -230,7 +230,7 @@ TEST_F(Login, SpecialPasswordsComeFromTheServerSettings)
     EXPECT_EQ(usr.CU.user, QStringLiteral("Hasło AWARYJNE"));
 
     TZephIniFile none;
-    TZeph_Usr other(X);
+    TZeph_Usr other(X, f.fib);
     other.ReadPasswordSettings(none);
     EXPECT_EQ(other.ServicePassword, TZeph_Usr::DefaultServicePassword());
 }

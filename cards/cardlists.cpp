@@ -1,0 +1,68 @@
+#include "cards/cardlists.h"
+
+#include "services/db/fibdataset.h"
+
+namespace {
+
+void reset(TFibDataSet &ds, const QStringList &sql)
+{
+    ds.Close();
+    ds.SelectSQL = sql;
+    ds.ClearParams();
+}
+
+}  // namespace
+
+void StanowiskaSelect(TFibDataSet &ds, const TStanowiskaFiltr &f)
+{
+    QStringList sql{QStringLiteral("select S.*,SL.fraza as Grupa from stanowiska S"),
+                    QStringLiteral("left join zeph_dict SL on sl.id = S.id_g "), QStringLiteral("where S.id >0")};
+    if (!f.archiwalne)
+        sql << QStringLiteral("and S.arch = 0");
+    if (!f.nazwa.isEmpty())
+        sql << QStringLiteral("and upper(S.nazwa) containing upper(:fnazwa)");
+    if (f.grupa)
+        sql << QStringLiteral("and S.id_g = :idg  ");
+    sql << QStringLiteral("order by upper(nazwa)");
+    reset(ds, sql);
+    if (!f.nazwa.isEmpty())
+        ds.SetParam(QStringLiteral("fnazwa"), f.nazwa);
+    if (f.grupa)
+        ds.SetParam(QStringLiteral("idg"), f.id_g);
+}
+
+void KartySelect(TFibDataSet &ds, const TKartyFiltr &f)
+{
+    QStringList sql{
+        QStringLiteral("select K.* , u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z "
+                       "from karty K"),
+        QStringLiteral("left join zeph_users U1 on u1.id = K.id_u"),
+        QStringLiteral("left join zeph_users U2 on u2.id = K.id_u_ok"), QStringLiteral("where id_sr =:idsr")};
+    if (f.tylko_realizowane)
+        sql << QStringLiteral("and K.status=0");
+    sql << QStringLiteral("and rok=:rok ");
+    if (f.mc != 0)
+        sql << QStringLiteral(" and mc=:mc");
+    sql << QStringLiteral("order by rok desc ,mc desc,dz desc, zr desc");
+    reset(ds, sql);
+    ds.SetParam(QStringLiteral("idsr"), f.id_sr);
+    ds.SetParam(QStringLiteral("rok"), f.rok);
+    if (f.mc != 0)
+        ds.SetParam(QStringLiteral("mc"), f.mc);
+}
+
+void ZdarzeniaSelect(TFibDataSet &ds, const TZdarzeniaFiltr &f)
+{
+    QStringList sql{QStringLiteral("select E.* , u1.nazwisko ||' '||  u1.imie as dodal from KEV E  "),
+                    QStringLiteral("left join zeph_users U1 on u1.id = E.id_user"),
+                    QStringLiteral("where e.id_kk =:idkk")};
+    if (f.tylko_notatki)
+        sql << QStringLiteral("and e.typ=4");
+    if (f.osoba)
+        sql << QStringLiteral("and e.id_user=:idu");
+    sql << QStringLiteral("order by czas desc");
+    reset(ds, sql);
+    ds.SetParam(QStringLiteral("idkk"), f.id_kk);
+    if (f.osoba)
+        ds.SetParam(QStringLiteral("idu"), f.id_user);
+}

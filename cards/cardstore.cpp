@@ -1,0 +1,251 @@
+#include "cards/cardstore.h"
+
+#include "services/utils/win1250.h"
+
+namespace {
+
+// The columns of karty in the order InsertKarta and UpdateKarta bind them.
+QStringList kartaColumns()
+{
+    QStringList c = {QStringLiteral("id_sr"), QStringLiteral("status"),  QStringLiteral("rok"),
+                     QStringLiteral("mc"),    QStringLiteral("dz"),      QStringLiteral("zr"),
+                     QStringLiteral("id_u"),  QStringLiteral("ok"),      QStringLiteral("id_u_ok"),
+                     QStringLiteral("tpp"),   QStringLiteral("tpnp"),    QStringLiteral("tpz"),
+                     QStringLiteral("tu"),    QStringLiteral("tawaria"), QStringLiteral("tmp"),
+                     QStringLiteral("la"),    QStringLiteral("lpz"),     QStringLiteral("iw"),
+                     QStringLiteral("cc"),    QStringLiteral("tpracy"),  QStringLiteral("braki"),
+                     QStringLiteral("krotnosc")};
+    for (int n = 1; n <= 20; ++n)
+        c << QStringLiteral("t%1").arg(n);
+    for (const char *stem : {"kb", "kbn", "so", "lka", "lkb"})
+        for (int n = 1; n <= 10; ++n)
+            c << QLatin1String(stem) + QString::number(n);
+    return c;
+}
+
+const QStringList &columns()
+{
+    static const QStringList c = kartaColumns();
+    return c;
+}
+
+void bindKarta(TFibQuery &q, const TKartaRec &k)
+{
+    int i = 0;
+    for (int v : {k.id_sr, k.status, k.rok, k.mc, k.dz, k.zr, k.id_u, k.ok, k.id_u_ok, k.tpp, k.tpnp, k.tpz, k.tu,
+                  k.tawaria, k.tmp, k.la, k.lpz, k.iw})
+        q.SetParamAt(i++, v);
+    q.SetParamAt(i++, k.cc);
+    for (int v : {k.tpracy, k.braki, k.krotnosc})
+        q.SetParamAt(i++, v);
+    for (int n = 1; n <= 20; ++n)
+        q.SetParamAt(i++, k.t[size_t(n)]);
+    for (const auto *a : {&k.kb, &k.kbn, &k.so, &k.lka, &k.lkb})
+        for (int n = 1; n <= 10; ++n)
+            q.SetParamAt(i++, (*a)[size_t(n)]);
+}
+
+void bindStanowisko(TFibQuery &q, const TStanowiskoRec &s)
+{
+    q.SetParam(QStringLiteral("nazwa"), s.nazwa);
+    q.SetParam(QStringLiteral("kopis"), s.kopis);
+    q.SetParam(QStringLiteral("id_g"), s.id_g);
+    q.SetParam(QStringLiteral("karta"), s.karta);
+    q.SetParam(QStringLiteral("zmian"), s.zmian);
+    q.SetParam(QStringLiteral("arch"), s.arch);
+    q.SetParam(QStringLiteral("opis"), s.opis);
+    q.SetParam(QStringLiteral("opis2"), s.opis2);
+}
+
+// Runs `sql` with the parameters bound by `bind`; the first column of a
+// returned row, when there is one.
+template <typename Bind>
+QVariant run(TFibTransaction &tr, const QString &sql, Bind bind, int *affected = nullptr)
+{
+    TFibQuery q(tr);
+    q.SQL = QStringList{sql};
+    bind(q);
+    q.ExecQuery();
+    if (affected)
+        *affected = q.RowsAffected();
+    return q.IsSelect() && !q.Eof() ? q.Fields(0) : QVariant();
+}
+
+}  // namespace
+
+namespace cardstore {
+
+int InsertStanowisko(TFibTransaction &tr, const TStanowiskoRec &s)
+{
+    return run(tr,
+               QStringLiteral("insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch, opis, opis2) "
+                              "values (:nazwa, :kopis, :id_g, :karta, :zmian, :arch, :opis, :opis2) returning id"),
+               [&](TFibQuery &q) { bindStanowisko(q, s); })
+        .toInt();
+}
+
+bool UpdateStanowisko(TFibTransaction &tr, const TStanowiskoRec &s)
+{
+    int n = 0;
+    run(tr,
+        QStringLiteral("update stanowiska set nazwa = :nazwa, kopis = :kopis, id_g = :id_g, karta = :karta, "
+                       "zmian = :zmian, arch = :arch, opis = :opis, opis2 = :opis2 where id = :id"),
+        [&](TFibQuery &q) {
+            bindStanowisko(q, s);
+            q.SetParam(QStringLiteral("id"), s.id);
+        },
+        &n);
+    return n > 0;
+}
+
+void DeleteStanowisko(TFibTransaction &tr, int id)
+{
+    run(tr, QStringLiteral("Execute Procedure STANOWISKO_DELETE(:p)"),
+        [&](TFibQuery &q) { q.SetParam(QStringLiteral("p"), id); });
+}
+
+int InsertKarta(TFibTransaction &tr, const TKartaRec &k)
+{
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < columns().size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("insert into karty (") + columns().join(QLatin1Char(',')) + QStringLiteral(") values (")
+               + marks.join(QLatin1Char(',')) + QStringLiteral(") returning id");
+    }();
+    return run(tr, sql, [&](TFibQuery &q) { bindKarta(q, k); }).toInt();
+}
+
+bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k)
+{
+    static const QString sql = [] {
+        QStringList sets;
+        for (const QString &c : columns())
+            sets << c + QStringLiteral("=?");
+        return QStringLiteral("update karty set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where id=?");
+    }();
+    int n = 0;
+    run(tr, sql,
+        [&](TFibQuery &q) {
+            bindKarta(q, k);
+            q.SetParamAt(int(columns().size()), k.id);
+        },
+        &n);
+    return n > 0;
+}
+
+void DeleteKarta(TFibTransaction &tr, int id)
+{
+    run(tr, QStringLiteral("Execute Procedure karta_delete(:p)"),
+        [&](TFibQuery &q) { q.SetParam(QStringLiteral("p"), id); });
+}
+
+bool SetKartaDatowanie(TFibTransaction &tr, int id, int rok, int mc, int dz, int zr)
+{
+    int n = 0;
+    run(tr, QStringLiteral("UPDATE karty set  rok=:rok, mc=:mc, dz=:dz, zr=:zr \nWHERE id = :id"),
+        [&](TFibQuery &q) {
+            q.SetParam(QStringLiteral("id"), id);
+            q.SetParam(QStringLiteral("rok"), rok);
+            q.SetParam(QStringLiteral("mc"), mc);
+            q.SetParam(QStringLiteral("dz"), dz);
+            q.SetParam(QStringLiteral("zr"), zr);
+        },
+        &n);
+    return n > 0;
+}
+
+bool SetKartaStatus(TFibTransaction &tr, int id, int ok, int id_u_ok)
+{
+    int n = 0;
+    run(tr, QStringLiteral("UPDATE karty set ok=:ok, id_u_ok=:uok \nWHERE id = :id"),
+        [&](TFibQuery &q) {
+            q.SetParam(QStringLiteral("id"), id);
+            q.SetParam(QStringLiteral("ok"), ok);
+            q.SetParam(QStringLiteral("uok"), id_u_ok);
+        },
+        &n);
+    return n > 0;
+}
+
+TKartaRec ReadKarta(TFibTransaction &tr, int id)
+{
+    TKartaRec k;
+    TFibQuery q(tr);
+    q.SQL = QStringList{QStringLiteral("select id, ") + columns().join(QLatin1Char(','))
+                        + QStringLiteral(" from karty where id = :id")};
+    q.SetParam(QStringLiteral("id"), id);
+    q.ExecQuery();
+    if (q.Eof())
+        return k;
+    int i = 0;
+    const auto next = [&] { return q.Fields(i++); };
+    k.id = next().toInt();
+    for (int *v : {&k.id_sr, &k.status, &k.rok, &k.mc, &k.dz, &k.zr, &k.id_u, &k.ok, &k.id_u_ok, &k.tpp, &k.tpnp,
+                   &k.tpz, &k.tu, &k.tawaria, &k.tmp, &k.la, &k.lpz, &k.iw})
+        *v = next().toInt();
+    k.cc = next().toDouble();
+    for (int *v : {&k.tpracy, &k.braki, &k.krotnosc})
+        *v = next().toInt();
+    for (int n = 1; n <= 20; ++n)
+        k.t[size_t(n)] = next().toInt();
+    for (auto *a : {&k.kb, &k.kbn, &k.so, &k.lka, &k.lkb})
+        for (int n = 1; n <= 10; ++n)
+            (*a)[size_t(n)] = next().toInt();
+    return k;
+}
+
+bool KartaIstnieje(TFibTransaction &tr, int id_sr, int rok, int mc, int dz, int zr)
+{
+    return run(tr,
+               QStringLiteral("select id from karty where id_sr = :id_sr and rok=:rok and mc=:mc and dz=:dz and "
+                              "zr=:zr "),
+               [&](TFibQuery &q) {
+                   q.SetParam(QStringLiteral("id_sr"), id_sr);
+                   q.SetParam(QStringLiteral("rok"), rok);
+                   q.SetParam(QStringLiteral("mc"), mc);
+                   q.SetParam(QStringLiteral("dz"), dz);
+                   q.SetParam(QStringLiteral("zr"), zr);
+               })
+        .isValid();
+}
+
+int InsertZdarzenie(TFibTransaction &tr, const TKartaZdarzenie &e)
+{
+    return run(tr,
+               QStringLiteral("Insert into kev ( czas,mode,typ,id_kk,id_st,id_user,ev  ) Values ( "
+                              ":czas,:mode,:typ,:id_kk,:id_st,:id_user,:ev) returning id"),
+               [&](TFibQuery &q) {
+                   q.SetParam(QStringLiteral("czas"), e.czas);
+                   q.SetParam(QStringLiteral("mode"), e.mode);
+                   q.SetParam(QStringLiteral("typ"), e.typ);
+                   q.SetParam(QStringLiteral("id_kk"), e.id_kk);
+                   q.SetParam(QStringLiteral("id_st"), e.id_st);
+                   q.SetParam(QStringLiteral("id_user"), e.id_user);
+                   q.SetParam(QStringLiteral("ev"), e.ev.left(kEventTextMax));
+               })
+        .toInt();
+}
+
+void SaveShortList(TFibTransaction &tr, int nr, const QStringList &entries)
+{
+    QString text;
+    for (const QString &l : entries)
+        text += l + QStringLiteral("\r\n");
+    run(tr, QStringLiteral("update spl set lista = :lista where id = :id"),
+        [&](TFibQuery &q) {
+            q.SetParam(QStringLiteral("id"), nr);
+            q.SetParam(QStringLiteral("lista"), ToWin1250(text));
+        });
+}
+
+void SaveSystemIni(TFibTransaction &tr, int id, const QByteArray &ini)
+{
+    run(tr, QStringLiteral("update or insert into zeph_system (id, ini) values (:id, :ini) matching (id)"),
+        [&](TFibQuery &q) {
+            q.SetParam(QStringLiteral("id"), id);
+            q.SetParam(QStringLiteral("ini"), ini);
+        });
+}
+
+}  // namespace cardstore

@@ -1,0 +1,87 @@
+#pragma once
+// Reads and writes of the card domain's rows: workstations, cards, card
+// events, short lists and the framework's system rows. A write runs in the
+// caller's unit of work and throws EFibError on failure; nothing here
+// commits, so a card and its event, a status and its event, are stored
+// together or not at all.
+#include "services/db/fibdb.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// A row of stanowiska.
+struct TStanowiskoRec {
+    int id = 0;  // 0 = not stored yet
+    QString nazwa;
+    QString kopis;
+    int id_g = 0;
+    QByteArray karta;  // the configuration record
+    int zmian = 1;
+    int arch = 0;
+    QString opis;
+    QString opis2;
+};
+
+// A row of karty. Arrays are indexed from 1 as their columns are numbered.
+struct TKartaRec {
+    int id = 0;  // 0 = not stored yet
+    int id_sr = 0;
+    int status = 0;
+    int rok = 0, mc = 0, dz = 0, zr = 0;
+    int id_u = 0;
+    int ok = 0;
+    int id_u_ok = 0;
+    int tpp = 0, tpnp = 0, tpz = 0, tu = 0, tawaria = 0, tmp = 0;
+    int la = 0, lpz = 0, iw = 0;
+    double cc = 0;
+    int tpracy = 0, braki = 0, krotnosc = 0;
+    std::array<int, 21> t{};
+    std::array<int, 11> kb{}, kbn{}, so{}, lka{}, lkb{};
+};
+
+// A row of kev.
+struct TKartaZdarzenie {
+    QDateTime czas;
+    int mode = 0;
+    int typ = 0;
+    int id_kk = 0;
+    int id_st = 0;
+    int id_user = 0;
+    QString ev;
+};
+
+namespace cardstore {
+
+// The longest event text kev holds.
+inline constexpr int kEventTextMax = 2000;
+
+int InsertStanowisko(TFibTransaction &tr, const TStanowiskoRec &s);
+// False when the workstation does not exist.
+bool UpdateStanowisko(TFibTransaction &tr, const TStanowiskoRec &s);
+void DeleteStanowisko(TFibTransaction &tr, int id);  // with its cards and events
+
+int InsertKarta(TFibTransaction &tr, const TKartaRec &k);
+bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k);
+void DeleteKarta(TFibTransaction &tr, int id);  // with its events
+// False when the card does not exist (nothing changed).
+bool SetKartaDatowanie(TFibTransaction &tr, int id, int rok, int mc, int dz, int zr);
+bool SetKartaStatus(TFibTransaction &tr, int id, int ok, int id_u_ok);
+// The card; id 0 when there is none.
+TKartaRec ReadKarta(TFibTransaction &tr, int id);
+// A card of workstation `id_sr` with this dating exists.
+bool KartaIstnieje(TFibTransaction &tr, int id_sr, int rok, int mc, int dz, int zr);
+
+// The text is cut to what kev holds.
+int InsertZdarzenie(TFibTransaction &tr, const TKartaZdarzenie &e);
+
+// Short list `nr` (rows 1-4 of spl): one entry a line, each ended by CR LF.
+// A missing row stays missing.
+void SaveShortList(TFibTransaction &tr, int nr, const QStringList &entries);
+// Row `id` of zeph_system (row 3: the shared settings), made when missing.
+void SaveSystemIni(TFibTransaction &tr, int id, const QByteArray &ini);
+
+}  // namespace cardstore
