@@ -1,5 +1,6 @@
 #include "cards/cardseed.h"
 
+#include "cards/cardstore.h"
 #include "cards/tkk.h"
 #include "services/db/fibdb.h"
 
@@ -39,19 +40,6 @@ const char *const kChecks1[] = {"Sprawdzenie osłon", "Smarowanie prowadnic", "K
                                 "Test wyłącznika awaryjnego", "Kontrola narzędzi"};
 const char *const kChecks2[] = {"Czystość stanowiska", "Odłożenie narzędzi", "Wpis do książki maszyny",
                                 "Wyłączenie zasilania"};
-
-const QString kInsert = QStringLiteral(
-    "insert into karty (id_sr,status,rok,mc,dz,zr,id_u,ok,id_u_ok,tpp,tpnp,tpz,tu,tawaria,tmp,la,lpz,iw,cc,"
-    "tpracy,braki,krotnosc,"
-    "t1,t2,t3,t4,t5,t6,t7,t8,t9,t10,t11,t12,t13,t14,t15,t16,t17,t18,t19,t20,"
-    "kb1,kb2,kb3,kb4,kb5,kb6,kb7,kb8,kb9,kb10,kbn1,kbn2,kbn3,kbn4,kbn5,kbn6,kbn7,kbn8,kbn9,kbn10,"
-    "so1,so2,so3,so4,so5,so6,so7,so8,so9,so10,"
-    "lka1,lka2,lka3,lka4,lka5,lka6,lka7,lka8,lka9,lka10,lkb1,lkb2,lkb3,lkb4,lkb5,lkb6,lkb7,lkb8,lkb9,lkb10) "
-    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-    "?,?,?,?,?,?,?,?,?,?,"
-    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
 double uniform(std::mt19937 &rng, double lo, double hi)
 {
@@ -131,7 +119,7 @@ TKP SeedStationConfig(int n, std::mt19937 &rng)
 namespace {
 
 // Binds one plausible card of `st` for the dating given.
-void bindCard(TFibQuery &ins, std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
+TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
 {
     const TKP &K = st.kk.K;
     const int shiftMin = K.BazaH * 60;
@@ -181,42 +169,37 @@ void bindCard(TFibQuery &ins, std::mt19937 &rng, const Station &st, const QDate 
     const double okDraw = uniform(rng, 0, 1);
     const int ok = recent ? 0 : okDraw < 0.75 ? 1 : okDraw < 0.92 ? 0 : okDraw < 0.98 ? 2 : 3;
 
-    int k = 0;
-    auto bind = [&](const QVariant &v) { ins.SetParamAt(k++, v); };
-    bind(st.id);
-    bind(recent ? 0 : 1);
-    bind(d.year());
-    bind(d.month());
-    bind(d.day());
-    bind(zr);
-    bind(0);
-    bind(ok);
-    bind(0);
-    bind(perClass[1]);
-    bind(perClass[2]);
-    bind(perClass[3]);
-    bind(perClass[4]);
-    bind(perClass[5]);
-    bind(perClass[6]);
-    bind(perClass[5] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0);
-    bind(perClass[3] > 0 ? 1 : 0);
-    bind(iw);
-    bind(cc);
-    bind(tpracy);
-    bind(braki);
-    bind(krotnosc);
+    TKartaRec k;
+    k.id_sr = st.id;
+    k.status = recent ? 0 : 1;
+    k.rok = d.year();
+    k.mc = d.month();
+    k.dz = d.day();
+    k.zr = zr;
+    k.ok = ok;
+    k.tpp = perClass[1];
+    k.tpnp = perClass[2];
+    k.tpz = perClass[3];
+    k.tu = perClass[4];
+    k.tawaria = perClass[5];
+    k.tmp = perClass[6];
+    k.la = perClass[5] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0;
+    k.lpz = perClass[3] > 0 ? 1 : 0;
+    k.iw = iw;
+    k.cc = cc;
+    k.tpracy = tpracy;
+    k.braki = braki;
+    k.krotnosc = krotnosc;
     for (int i = 1; i <= 20; ++i)
-        bind(t[i]);
-    for (int i = 1; i <= 10; ++i)
-        bind(kb[i]);
-    for (int i = 1; i <= 10; ++i)
-        bind(kbn[i]);
-    for (int i = 1; i <= 10; ++i)
-        bind(so[i]);
-    for (int i = 1; i <= 10; ++i)
-        bind(lka[i]);
-    for (int i = 1; i <= 10; ++i)
-        bind(lkb[i]);
+        k.t[size_t(i)] = t[i];
+    for (int i = 1; i <= 10; ++i) {
+        k.kb[size_t(i)] = kb[i];
+        k.kbn[size_t(i)] = kbn[i];
+        k.so[size_t(i)] = so[i];
+        k.lka[size_t(i)] = lka[i];
+        k.lkb[size_t(i)] = lkb[i];
+    }
+    return k;
 }
 
 }  // namespace
@@ -231,28 +214,19 @@ TCardSeedResult SeedCards(TFibDatabase &db, const TCardSeedOptions &o)
 
     // The workstations, in one transaction.
     {
-        TFibTransaction tr(&db);
-        TFibQuery q(&db, &tr);
-        q.SQL = QStringList{QStringLiteral("insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch)"),
-                            QStringLiteral("values (:nazwa, :kopis, 0, :karta, :zmian, 0) returning id")};
-        try {
-            for (int n = 1; n <= o.stations; ++n) {
-                Station &st = stations[size_t(n - 1)];
-                st.kk.K = SeedStationConfig(n, rng);
-                q.SetParam(QStringLiteral("nazwa"), QStringLiteral("Stanowisko %1").arg(n, 3, 10, QLatin1Char('0')));
-                q.SetParam(QStringLiteral("kopis"), QStringLiteral("Linia %1").arg(QChar(u'A' + (n - 1) % 5)));
-                q.SetParam(QStringLiteral("karta"), st.kk.K.ToBytes());
-                q.SetParam(QStringLiteral("zmian"), int(st.kk.K.IleZmian));
-                q.ExecQuery();
-                st.id = q.Fields(0).toInt();
-                q.Close();
-                r.stationIds << st.id;
-            }
-            tr.Commit();
-        } catch (...) {
-            tr.Rollback();
-            throw;
+        TFibUnitOfWork uow(db);
+        for (int n = 1; n <= o.stations; ++n) {
+            Station &st = stations[size_t(n - 1)];
+            st.kk.K = SeedStationConfig(n, rng);
+            TStanowiskoRec rec;
+            rec.nazwa = QStringLiteral("Stanowisko %1").arg(n, 3, 10, QLatin1Char('0'));
+            rec.kopis = QStringLiteral("Linia %1").arg(QChar(u'A' + (n - 1) % 5));
+            rec.karta = st.kk.K.ToBytes();
+            rec.zmian = int(st.kk.K.IleZmian);
+            st.id = cardstore::InsertStanowisko(uow, rec);
+            r.stationIds << st.id;
         }
+        uow.Commit();
     }
     // Cards in proportion to the shifts, so every workstation's history
     // covers about the same days; the rest goes to the first ones.
@@ -267,43 +241,32 @@ TCardSeedResult SeedCards(TFibDatabase &db, const TCardSeedOptions &o)
     for (size_t n = 0; given < o.cards; n = (n + 1) % stations.size(), ++given)
         ++stations[n].remaining;
 
-    // The cards: day by day backwards, every workstation's shifts of the day.
-    TFibTransaction tr(&db);
-    TFibQuery ins(&db, &tr);
-    ins.SQL = QStringList{kInsert};
+    // The cards: day by day backwards, every workstation's shifts of the
+    // day, committed in batches.
+    std::unique_ptr<TFibUnitOfWork> uow = std::make_unique<TFibUnitOfWork>(db);
     int inBatch = 0;
-    auto commit = [&] {
-        ins.Close();
-        tr.Commit();
-        if (o.progress)
-            o.progress(r.cards);
-        inBatch = 0;
-    };
-    try {
-        tr.StartTransaction();
-        bool more = true;
-        for (qint64 day = 0; more; ++day) {
-            more = false;
-            const QDate d = o.lastDay.addDays(-day);
-            for (Station &st : stations) {
-                for (int zr = 1; zr <= st.kk.K.IleZmian && st.remaining > 0; ++zr) {
-                    bindCard(ins, rng, st, d, zr, day == 0);
-                    ins.ExecQuery();
-                    --st.remaining;
-                    ++r.cards;
-                    if (++inBatch >= o.batch) {
-                        commit();
-                        tr.StartTransaction();
-                    }
+    bool more = true;
+    for (qint64 day = 0; more; ++day) {
+        more = false;
+        const QDate d = o.lastDay.addDays(-day);
+        for (Station &st : stations) {
+            for (int zr = 1; zr <= st.kk.K.IleZmian && st.remaining > 0; ++zr) {
+                cardstore::InsertKarta(*uow, makeCard(rng, st, d, zr, day == 0));
+                --st.remaining;
+                ++r.cards;
+                if (++inBatch >= o.batch) {
+                    uow->Commit();
+                    if (o.progress)
+                        o.progress(r.cards);
+                    uow = std::make_unique<TFibUnitOfWork>(db);
+                    inBatch = 0;
                 }
-                more = more || st.remaining > 0;
             }
+            more = more || st.remaining > 0;
         }
-        commit();
-    } catch (...) {
-        ins.Close();
-        tr.Rollback();
-        throw;
     }
+    uow->Commit();
+    if (o.progress)
+        o.progress(r.cards);
     return r;
 }

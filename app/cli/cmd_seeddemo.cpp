@@ -9,13 +9,15 @@
 // published password (for a demonstration database only).
 #include "app/cli/cli.h"
 
+#include "cards/cardstore.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
 #include "services/db/dbcreate.h"
 #include "services/db/fibdb.h"
+#include "services/dialogs/formsdata.h"
 #include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
-#include "users/passhash.h"
+#include "users/useraccounts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -416,29 +418,6 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
     return c;
 }
 
-// One transaction for the whole plant: a failure leaves the database as it was.
-struct Seeder {
-    explicit Seeder(TFibDatabase &d) : tr(&d) {}
-    TFibTransaction tr;
-    int cards = 0, events = 0;
-
-    std::unique_ptr<TFibQuery> prepare(const QString &sql)
-    {
-        auto q = std::make_unique<TFibQuery>(tr.DefaultDatabase, &tr);
-        q->SQL = QStringList{sql};
-        return q;
-    }
-    static void bind(TFibQuery &q, const QString &name, const QVariant &v) { q.SetParam(name, v); }
-    // Executes; the first column of a returned row, if any.
-    static QVariant exec(TFibQuery &q)
-    {
-        q.ExecQuery();
-        const QVariant v = q.IsSelect() && !q.Eof() ? q.Fields(0) : QVariant();
-        q.Close();
-        return v;
-    }
-};
-
 int seedDemo(const CliArgs &a)
 {
     const QString name = a.value(QStringLiteral("database"));
@@ -475,16 +454,18 @@ int seedDemo(const CliArgs &a)
     db.DBParams = QStringList{QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
                               QStringLiteral("lc_ctype=WIN1250")};
     QJsonArray accountsOut;
-    Seeder s(db);
+    int cardCount = 0, eventCount = 0;
     try {
         db.Open();
-        s.tr.StartTransaction();
+        // One unit of work for the whole plant: a failure leaves the database as it was.
+        TFibUnitOfWork uow(db);
         {
-            auto q = s.prepare(QStringLiteral(
+            TFibQuery q(uow);
+            q.SQL = QStringList{QStringLiteral(
                 "select (select count(*) from stanowiska) + (select count(*) from karty) + "
-                "(select count(*) from zeph_users) from rdb$database"));
-            if (Seeder::exec(*q).toInt() > 0) {
-                s.tr.Rollback();
+                "(select count(*) from zeph_users) from rdb$database")};
+            q.ExecQuery();
+            if (q.Fields(0).toInt() > 0) {
                 CliErr(QStringLiteral("Baza danych %1 zawiera już stanowiska, karty lub konta; seed-demo wypełnia "
                                       "tylko pustą bazę.\n")
                            .arg(name));
@@ -493,62 +474,43 @@ int seedDemo(const CliArgs &a)
         }
 
         // Dictionaries: workstation groups (1) and departments (19).
-        auto dict = s.prepare(QStringLiteral("insert into zeph_dict (typ, fraza) values (:typ, :fraza) returning id"));
         int groupIds[3] = {};
-        for (int g = 0; g < 3; ++g) {
-            Seeder::bind(*dict, "typ", 1);
-            Seeder::bind(*dict, "fraza", QString::fromUtf8(kGroups[g]));
-            groupIds[g] = Seeder::exec(*dict).toInt();
-        }
-        for (const char *d : kDepartments) {
-            Seeder::bind(*dict, "typ", 19);
-            Seeder::bind(*dict, "fraza", QString::fromUtf8(d));
-            Seeder::exec(*dict);
-        }
+        TZephDictRequest groups;
+        groups.typ = 1;
+        for (int g = 0; g < 3; ++g)
+            groupIds[g] = TZephDictStore::Add(uow, groups, TDictEntry{0, QString::fromUtf8(kGroups[g]), {}, {}, 0});
+        TZephDictRequest departments;
+        departments.typ = 19;
+        for (const char *d : kDepartments)
+            TZephDictStore::Add(uow, departments, TDictEntry{0, QString::fromUtf8(d), {}, {}, 0});
 
         // Company name for the status bar.
-        {
-            auto q = s.prepare(QStringLiteral("update or insert into zeph_system (id, ini) values (3, :ini) matching (id)"));
-            Seeder::bind(*q, "ini", ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Demonstracyjny Sp. z o.o.\r\nfsn1=\r\n"
-                                                           "fsn2=\r\nfsn3=\r\nstopka1=Dane przykładowe programu Orbanta\r\n"
-                                                           "stopka2=\r\n")));
-            Seeder::exec(*q);
-        }
+        cardstore::SaveSystemIni(uow, 3,
+                                 ToWin1250(QStringLiteral("[names]\r\nfn1=Zakład Demonstracyjny Sp. z o.o.\r\nfsn1=\r\n"
+                                                          "fsn2=\r\nfsn3=\r\nstopka1=Dane przykładowe programu "
+                                                          "Orbanta\r\nstopka2=\r\n")));
 
         // Accounts.
         std::vector<int> userIds;
-        {
-            QString cols = QStringLiteral("nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, profiln, k1");
-            QString vals = QStringLiteral(":nazwisko, :imie, :funkcja, :wydzial, :pass, '', 0, :profil, :profiln, :k1");
-            for (int n = 1; n <= 9; ++n) {
-                cols += QStringLiteral(", u%1").arg(n);
-                vals += QStringLiteral(", :u%1").arg(n);
-            }
-            auto q = s.prepare(QStringLiteral("insert into zeph_users (%1) values (%2) returning id").arg(cols, vals));
-            for (const Account &acc : kAccounts) {
-                const QString pass = demoPasswords ? QString::fromUtf8(acc.demoPass) : newPassword();
-                const QString hash = passhash::Hash(pass);
-                if (hash.isEmpty())
-                    throw EFibError(QStringLiteral("Nie udało się utworzyć skrótu hasła"));
-                Seeder::bind(*q, "nazwisko", QString::fromUtf8(acc.nazwisko));
-                Seeder::bind(*q, "imie", QString::fromUtf8(acc.imie));
-                Seeder::bind(*q, "funkcja", QString::fromUtf8(acc.funkcja));
-                Seeder::bind(*q, "wydzial", QString::fromUtf8(acc.wydzial));
-                Seeder::bind(*q, "pass", hash);
-                Seeder::bind(*q, "profil", acc.profil);
-                Seeder::bind(*q, "profiln", QString::fromUtf8(kProfiles[acc.profil]));
-                Seeder::bind(*q, "k1", QString::fromUtf8(acc.k1));
-                for (int n = 1; n <= 9; ++n)
-                    Seeder::bind(*q, QStringLiteral("u%1").arg(n),
-                                 std::find(acc.rights.begin(), acc.rights.end(), n) != acc.rights.end() ? 1 : 0);
-                const int id = Seeder::exec(*q).toInt();
-                userIds.push_back(id);
-                accountsOut.append(QJsonObject{{"id", id},
-                                               {"nazwisko", QString::fromUtf8(acc.nazwisko)},
-                                               {"imie", QString::fromUtf8(acc.imie)},
-                                               {"profil", QString::fromUtf8(kProfiles[acc.profil])},
-                                               {"haslo", pass}});
-            }
+        for (const Account &acc : kAccounts) {
+            const QString pass = demoPasswords ? QString::fromUtf8(acc.demoPass) : newPassword();
+            TUserAccount u;
+            u.nazwisko = QString::fromUtf8(acc.nazwisko);
+            u.imie = QString::fromUtf8(acc.imie);
+            u.funkcja = QString::fromUtf8(acc.funkcja);
+            u.wydzial = QString::fromUtf8(acc.wydzial);
+            u.profil = acc.profil;
+            u.profiln = QString::fromUtf8(kProfiles[acc.profil]);
+            u.k1 = QString::fromUtf8(acc.k1);
+            for (int n : acc.rights)
+                u.u[size_t(n)] = true;
+            const int id = TUserAccounts::Insert(uow, u, TPasswordChange::set(pass), TPasswordChange::keep());
+            userIds.push_back(id);
+            accountsOut.append(QJsonObject{{"id", id},
+                                           {"nazwisko", u.nazwisko},
+                                           {"imie", u.imie},
+                                           {"profil", u.profiln},
+                                           {"haslo", pass}});
         }
         const int szef = userIds[1], audytor = userIds[6];
         const int operators[3] = {userIds[2], userIds[3], userIds[4]};
@@ -571,39 +533,21 @@ int seedDemo(const CliArgs &a)
                 checks << QString::fromUtf8(x);
             const QStringList lists[4] = {TmyStr::SL_Sort_RemoveDuplicate(reasons),
                                           TmyStr::SL_Sort_RemoveDuplicate(defects), assessments, checks};
-            auto q = s.prepare(QStringLiteral("update spl set lista = :lista where id = :id"));
-            for (int n = 0; n < 4; ++n) {
-                Seeder::bind(*q, "lista", ToWin1250(lists[n].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-                Seeder::bind(*q, "id", n + 1);
-                Seeder::exec(*q);
-            }
+            for (int n = 0; n < 4; ++n)
+                cardstore::SaveShortList(uow, n + 1, lists[n]);
         }
 
         // Workstations and their cards.
-        auto stq = s.prepare(QStringLiteral(
-            "insert into stanowiska (nazwa, kopis, id_g, karta, zmian, arch, opis, opis2) "
-            "values (:nazwa, :kopis, :id_g, :karta, :zmian, 0, :opis, :opis2) returning id"));
-        QStringList cardCols = {"id_sr", "status", "rok", "mc", "dz", "zr", "id_u", "ok", "id_u_ok", "tpp", "tpnp",
-                                "tpz", "tu", "tawaria", "tmp", "la", "lpz", "iw", "cc", "tpracy", "braki", "krotnosc"};
-        for (int n = 1; n <= 20; ++n)
-            cardCols << QStringLiteral("t%1").arg(n);
-        for (const char *prefix : {"kb", "kbn", "so", "lka", "lkb"})
-            for (int n = 1; n <= 10; ++n)
-                cardCols << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-        auto cq = s.prepare(QStringLiteral("insert into karty (%1) values (:%2) returning id")
-                                     .arg(cardCols.join(QStringLiteral(", ")), cardCols.join(QStringLiteral(", :"))));
-        auto evq = s.prepare(QStringLiteral(
-            "insert into kev (czas, mode, typ, id_kk, id_st, id_user, ev) values (:czas, 0, :typ, :id_kk, :id_st, "
-            ":id_user, :ev)"));
         const auto event = [&](const QDateTime &t, int typ, int card, int station, int userId, const QString &text) {
-            Seeder::bind(*evq, "czas", t);
-            Seeder::bind(*evq, "typ", typ);
-            Seeder::bind(*evq, "id_kk", card);
-            Seeder::bind(*evq, "id_st", station);
-            Seeder::bind(*evq, "id_user", userId);
-            Seeder::bind(*evq, "ev", text.left(2000));
-            Seeder::exec(*evq);
-            ++s.events;
+            TKartaZdarzenie e;
+            e.czas = t;
+            e.typ = typ;
+            e.id_kk = card;
+            e.id_st = station;
+            e.id_user = userId;
+            e.ev = text;
+            cardstore::InsertZdarzenie(uow, e);
+            ++eventCount;
         };
 
         const QDateTime now = QDateTime::currentDateTime();
@@ -614,14 +558,15 @@ int seedDemo(const CliArgs &a)
             const Station &st = all[size_t(si)];
             Rng rng(quint64(seed) * 0x100000001B3ull + quint64(si + 1) * 0x9E3779B97F4A7C15ull);
             const TKP cfg = configuration(st);
-            Seeder::bind(*stq, "nazwa", QString::fromUtf8(st.name));
-            Seeder::bind(*stq, "kopis", QString::fromUtf8(st.kopis));
-            Seeder::bind(*stq, "id_g", groupIds[st.group - 1]);
-            Seeder::bind(*stq, "karta", cfg.ToBytes());
-            Seeder::bind(*stq, "zmian", st.shifts);
-            Seeder::bind(*stq, "opis", QString::fromUtf8(st.opis));
-            Seeder::bind(*stq, "opis2", QString::fromUtf8(st.opis2));
-            const int stationId = Seeder::exec(*stq).toInt();
+            TStanowiskoRec rec;
+            rec.nazwa = QString::fromUtf8(st.name);
+            rec.kopis = QString::fromUtf8(st.kopis);
+            rec.id_g = groupIds[st.group - 1];
+            rec.karta = cfg.ToBytes();
+            rec.zmian = st.shifts;
+            rec.opis = QString::fromUtf8(st.opis);
+            rec.opis2 = QString::fromUtf8(st.opis2);
+            const int stationId = cardstore::InsertStanowisko(uow, rec);
 
             for (QDate d = first; d <= today; d = d.addDays(1)) {
                 const int dow = d.dayOfWeek();
@@ -659,19 +604,37 @@ int seedDemo(const CliArgs &a)
                     if (c.ok != 0)
                         c.id_u_ok = bySzef ? szef : audytor;
 
-                    const QVariant values[] = {stationId, c.status, d.year(), d.month(), d.day(), z, c.id_u, c.ok,
-                                               c.id_u_ok, c.sums[1], c.sums[2], c.sums[3], c.sums[4], c.sums[5],
-                                               c.sums[6], c.la, c.lpz, c.iw, c.cc, c.tpracy, c.braki, c.krotnosc};
-                    int col = 0;
-                    for (const QVariant &v : values)
-                        Seeder::bind(*cq, cardCols[col++], v);
-                    for (int n = 1; n <= 20; ++n)
-                        Seeder::bind(*cq, cardCols[col++], c.t[size_t(n)]);
-                    for (const auto *arr : {&c.kb, &c.kbn, &c.so, &c.lka, &c.lkb})
-                        for (int n = 1; n <= 10; ++n)
-                            Seeder::bind(*cq, cardCols[col++], (*arr)[size_t(n)]);
-                    const int cardId = Seeder::exec(*cq).toInt();
-                    ++s.cards;
+                    TKartaRec k;
+                    k.id_sr = stationId;
+                    k.status = c.status;
+                    k.rok = d.year();
+                    k.mc = d.month();
+                    k.dz = d.day();
+                    k.zr = z;
+                    k.id_u = c.id_u;
+                    k.ok = c.ok;
+                    k.id_u_ok = c.id_u_ok;
+                    k.tpp = c.sums[1];
+                    k.tpnp = c.sums[2];
+                    k.tpz = c.sums[3];
+                    k.tu = c.sums[4];
+                    k.tawaria = c.sums[5];
+                    k.tmp = c.sums[6];
+                    k.la = c.la;
+                    k.lpz = c.lpz;
+                    k.iw = c.iw;
+                    k.cc = c.cc;
+                    k.tpracy = c.tpracy;
+                    k.braki = c.braki;
+                    k.krotnosc = c.krotnosc;
+                    k.t = c.t;
+                    k.kb = c.kb;
+                    k.kbn = c.kbn;
+                    k.so = c.so;
+                    k.lka = c.lka;
+                    k.lkb = c.lkb;
+                    const int cardId = cardstore::InsertKarta(uow, k);
+                    ++cardCount;
 
                     // Events: added at the start of the shift, finished at its end,
                     // sometimes a comment, and the status change days later.
@@ -691,9 +654,8 @@ int seedDemo(const CliArgs &a)
                 }
             }
         }
-        s.tr.Commit();
+        uow.Commit();
     } catch (const EFibError &e) {
-        s.tr.Rollback();
         CliErr(QStringLiteral("Nie udało się wypełnić bazy danych: %1\n").arg(e.Message));
         return 1;
     }
@@ -701,8 +663,8 @@ int seedDemo(const CliArgs &a)
     const QJsonObject out{{"database", name},
                           {"seed", seed},
                           {"stanowiska", int(stations().size())},
-                          {"karty", s.cards},
-                          {"zdarzenia", s.events},
+                          {"karty", cardCount},
+                          {"zdarzenia", eventCount},
                           {"konta", accountsOut}};
     CliOut(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
     return 0;

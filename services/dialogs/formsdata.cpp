@@ -109,8 +109,19 @@ QList<TDictEntry> TZephDictStore::List(const TZephDictRequest &r)
 
 int TZephDictStore::Add(const TZephDictRequest &r, const TDictEntry &e)
 {
+    if (!m_db)
+        throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+    TFibUnitOfWork uow(*m_db);
+    const int id = Add(uow, r, e);
+    uow.Commit();
+    return id;
+}
+
+int TZephDictStore::Add(TFibTransaction &uow, const TZephDictRequest &r, const TDictEntry &e)
+{
     int id = 0;
-    FibInTransaction(m_db, true, [&](TFibQuery &q) {
+    {
+        TFibQuery q(uow);
         if (r.old_table) {
             q.SQL = {QStringLiteral("insert into slownik (typ, fraza) values (:typ, :fraza) returning id")};
         } else {
@@ -124,7 +135,7 @@ int TZephDictStore::Add(const TZephDictRequest &r, const TDictEntry &e)
         q.SetParam(QStringLiteral("fraza"), e.fraza);
         q.ExecQuery();
         id = q.Eof() ? 0 : q.Fields(0).toInt();
-    });
+    }
     return id;
 }
 

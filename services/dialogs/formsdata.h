@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class TFibDatabase;
+class TFibTransaction;
 
 // ---- users (table zeph_users)
 
@@ -56,6 +57,8 @@ public:
     QList<TDictEntry> List(const TZephDictRequest &r);
     // New entry; returns its id.
     int Add(const TZephDictRequest &r, const TDictEntry &e);
+    // The same in the caller's unit of work.
+    static int Add(TFibTransaction &uow, const TZephDictRequest &r, const TDictEntry &e);
     void Update(const TZephDictRequest &r, const TDictEntry &e);
     void Delete(const TZephDictRequest &r, int id);
     // Phrase of one entry of zeph_dict (the category of the two-level picker).
