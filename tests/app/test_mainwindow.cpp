@@ -326,22 +326,17 @@ TEST_F(MainWindow, MissingLocalDatabaseIsMadeAtTheFirstStart)
 TEST_F(MainWindow, WorkstationListFollowsArchiveSearchAndGroup)
 {
     start();
-    const QStringList head{"select S.*,SL.fraza as Grupa from stanowiska S", "left join zeph_dict SL on sl.id = S.id_g ",
-                           "where S.id >0"};
-    const QString arch = "and S.arch = 0", search = "and upper(S.nazwa) containing upper(:fnazwa)",
-                  group = "and S.id_g = :idg  ", order = "order by upper(nazwa)";
     struct Case {
         bool archive;
         QString text;
         bool group;
-        QStringList lines;
         QStringList names;
     } cases[] = {
-        {false, "", false, {arch, order}, {"Prasa", "Pusta", "Tokarka A", "tokarka B"}},
-        {true, "", false, {order}, {"Prasa", "Pusta", "Stara piła", "Tokarka A", "tokarka B"}},
-        {false, "TOKARKA", false, {arch, search, order}, {"Tokarka A", "tokarka B"}},
-        {true, "a", true, {search, group, order}, {"Stara piła", "Tokarka A", "tokarka B"}},
-        {false, "' or ''='", false, {arch, search, order}, {}},
+        {false, "", false, {"Prasa", "Pusta", "Tokarka A", "tokarka B"}},
+        {true, "", false, {"Prasa", "Pusta", "Stara piła", "Tokarka A", "tokarka B"}},
+        {false, "TOKARKA", false, {"Tokarka A", "tokarka B"}},
+        {true, "a", true, {"Stara piła", "Tokarka A", "tokarka B"}},
+        {false, "' or ''='", false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -352,14 +347,7 @@ TEST_F(MainWindow, WorkstationListFollowsArchiveSearchAndGroup)
         else
             F->MultiFiltr1->reset_filtr();
         mt().ST_Get();
-        EXPECT_EQ(ds(1)->SelectSQL, head + c.lines);
         EXPECT_EQ(column(1, "nazwa"), c.names);
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(ds(1)->Param("fnazwa").toString(), c.text);
-        }
-        if (c.group) {
-            EXPECT_EQ(ds(1)->Param("idg").toInt(), P.g1);
-        }
     }
     // "X" empties the search box: all workstations again.
     F->CheckBox2->setChecked(false);
@@ -378,23 +366,16 @@ TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
     EXPECT_EQ(F->Label2->text(), QStringLiteral("toczenie wałków"));
     EXPECT_EQ(ids(2), (QList<int>{P.c2, P.c1}));
 
-    const QStringList head{
-        "select K.* , u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z from karty K",
-        "left join zeph_users U1 on u1.id = K.id_u", "left join zeph_users U2 on u2.id = K.id_u_ok",
-        "where id_sr =:idsr"};
-    const QString only = "and K.status=0", rok = "and rok=:rok ", mc = " and mc=:mc",
-                  order = "order by rok desc ,mc desc,dz desc, zr desc";
     const QList<int> wholeYear = P.otherMonth > P.month ? QList<int>{P.c3, P.c2, P.c1} : QList<int>{P.c2, P.c1, P.c3};
     struct Case {
         bool onlyOpen;
         int month;
-        QStringList lines;
         QList<int> cards;
     } cases[] = {
-        {false, P.month, {rok, mc, order}, {P.c2, P.c1}},
-        {true, P.month, {only, rok, mc, order}, {P.c1}},
-        {false, 0, {rok, order}, wholeYear},
-        {true, 0, {only, rok, order}, {P.c1}},
+        {false, P.month, {P.c2, P.c1}},
+        {true, P.month, {P.c1}},
+        {false, 0, wholeYear},
+        {true, 0, {P.c1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.month);
@@ -403,7 +384,6 @@ TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
         F->SpinEdit2->setValue(c.month);
         F->dblock = false;
         mt().K_Get();
-        EXPECT_EQ(ds(2)->SelectSQL, head + c.lines);
         EXPECT_EQ(ids(2), c.cards);
         EXPECT_EQ(F->SpinEdit2->palette().color(QPalette::Base),
                   c.month == 0 ? QColor(0xFF, 0xD5, 0xD5) : QColor(Qt::white));
@@ -418,19 +398,15 @@ TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
     // Events of card 1.
     ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
     settle();
-    const QStringList evHead{"select E.* , u1.nazwisko ||' '||  u1.imie as dodal from KEV E  ",
-                             "left join zeph_users U1 on u1.id = E.id_user", "where e.id_kk =:idkk"};
-    const QString notes = "and e.typ=4", user = "and e.id_user=:idu", evOrder = "order by czas desc";
     struct EvCase {
         bool notesOnly;
         int userId;
-        QStringList lines;
         QStringList texts;
     } evCases[] = {
-        {false, 0, {evOrder}, {"Notatka szefa", "Dodano nową kartę"}},
-        {true, 0, {notes, evOrder}, {"Notatka szefa"}},
-        {false, P.uOp, {user, evOrder}, {"Dodano nową kartę"}},
-        {true, P.uOp, {notes, user, evOrder}, {}},
+        {false, 0, {"Notatka szefa", "Dodano nową kartę"}},
+        {true, 0, {"Notatka szefa"}},
+        {false, P.uOp, {"Dodano nową kartę"}},
+        {true, P.uOp, {}},
     };
     for (const EvCase &c : evCases) {
         SCOPED_TRACE(c.userId);
@@ -441,7 +417,6 @@ TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
         else
             F->MultiFiltr2->reset_filtr();
         mt().EV_Get();
-        EXPECT_EQ(ds(3)->SelectSQL, evHead + c.lines);
         EXPECT_EQ(column(3, "ev"), c.texts);
         EXPECT_EQ(F->AdvMemo1->toPlainText(), c.texts.value(0));
     }

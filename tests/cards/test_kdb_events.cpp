@@ -15,9 +15,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
-        k.pFIBDatabase1.DBName = testdb::Name();
-        k.pFIBDatabase1.DBParams = QStringList{"user_name=SYSDBA", "password=masterkey", "lc_ctype=WIN1250"};
-        k.pFIBDatabase1.Open();
+        testdb::Open(k.pFIBDatabase1);
         k.Usr.CU.id = 7;
         testdb::Exec(*f.db, "delete from kev");
         testdb::Exec(*f.db, "delete from karty");
@@ -88,6 +86,25 @@ TEST_F(CardEvents, SetStatusWritesTheUpdateAndTheEventOnlyOnAChange)
             expected << QStringLiteral("3|%1|3|7|0|").arg(id) + QString::fromUtf8(s.event);
         EXPECT_EQ(events(), expected);
     }
+}
+
+TEST_F(CardEvents, StatusAndItsEventAreStoredTogetherOrNotAtAll)
+{
+    const int id = card(3, 0);
+    // The next event id is taken: the event insert fails on the key.
+    const int taken = testdb::Scalar(*f.db, "insert into kev (ev) values ('x') returning id").toInt();
+    testdb::Exec(*f.db, QStringLiteral("alter sequence gen_kev_id restart with %1").arg(taken - 1));
+    EXPECT_FALSE(k.SetStatus(id, 3, 1));
+    EXPECT_EQ(testdb::Scalar(*f.db, "select ok from karty where id = :id", {id}).toInt(), 0);
+    EXPECT_EQ(events().size(), 1);
+    ASSERT_EQ(f.traced.size(), 1);
+    EXPECT_TRUE(f.traced.first().startsWith("SetStatus: ")) << f.traced.first().toStdString();
+    EXPECT_TRUE(dlg->calls.isEmpty());
+
+    testdb::Exec(*f.db, QStringLiteral("alter sequence gen_kev_id restart with %1").arg(taken + 1));
+    EXPECT_TRUE(k.SetStatus(id, 3, 1));
+    EXPECT_EQ(testdb::Scalar(*f.db, "select ok from karty where id = :id", {id}).toInt(), 1);
+    EXPECT_EQ(events().size(), 2);
 }
 
 TEST_F(CardEvents, StatusOfAMissingCardWritesNothing)

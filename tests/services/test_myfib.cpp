@@ -182,3 +182,21 @@ TEST(StatementRoutines, HelpersWithoutQuery)
     EXPECT_EQ(TmyFibDataBase::FiltrEditColorValue(3, false), RGBColor(0xA4, 0xFF, 0xA4));
     EXPECT_EQ(TmyFibDataBase::FiltrEditColorValue(0, false), RGBColor(0xFF, 0xA4, 0xA4));
 }
+
+TEST(StatementRoutines, InAUnitOfWorkTheyJoinItAndAFailureDoomsIt)
+{
+    DbFixture f;
+    {
+        TFibUnitOfWork uow(*f.db);
+        TFibQuery q(uow);
+        EXPECT_TRUE(f.fib.InsertStringAndInteger(q, 63, QStringLiteral("pierwsza"), "slownik", "fraza", "typ"));
+        EXPECT_TRUE(uow.InTransaction()) << "the routine does not commit the caller's unit";
+        EXPECT_GT(f.fib.FindID(q, QStringLiteral("pierwsza"), "slownik", "fraza"), 0) << "it reads inside the unit";
+        EXPECT_FALSE(f.fib.UpdateInt(q, 1, "nie_ma_takiej", "x", 1));
+        EXPECT_TRUE(uow.Doomed());
+        EXPECT_THROW(uow.Commit(), EFibError);
+    }
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from slownik where typ = 63").toInt(), 0);
+    ASSERT_EQ(f.traced.size(), 1);
+    EXPECT_TRUE(f.traced.first().startsWith("UpdateInt: ")) << f.traced.first().toStdString();
+}
