@@ -1,64 +1,71 @@
 // The desktop program.
 #include "app/ui/formmain.h"
 #include "app/ui/orbanta.h"
+#include "services/config/endrequest.h"
 #include "services/config/xdorskplus.h"
+#include "services/db/myfibdatabase.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/qtdialog.h"
+#include "services/utils/veltrax.h"
 #include "users/ui/keychainstore.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <ibase.h>
 
-namespace {
-
-// The database client catches SIGINT and SIGTERM and then shuts its
-// connections down, leaving the program running without them. The program
-// ends the usual way instead and closes its connections itself.
-int onDatabaseShutdown(const int reason, const int mask, void *)
-{
-    if (reason != fb_shutrsn_signal || !(mask & fb_shut_confirmation))
-        return 0;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            // An open question (the password at start, say) must not keep the
-            // program waiting: later dialogs answer as cancelled.
-            zephforms::SetClosing();
-            QCoreApplication::exit(0);
-        },
-        Qt::QueuedConnection);
-    return 1;  // refuse the client's own shutdown
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orbanta"));
-    ISC_STATUS_ARRAY status;
-    fb_shutdown_callback(status, onDatabaseShutdown, fb_shut_confirmation, nullptr);
-    TXDorskPlus &X = XDP();
-    X.SetDialog(std::make_unique<TQtDialog>());
-
-    TKeychainPasswordStore rememberedPassword;
-    TOrbanta program(X);
-    program.Create(&rememberedPassword);
-    QApplication::setApplicationDisplayName(X.CFG.A.Title);
-
-    // A database that cannot be reached ends the program with 1.
     int exitCode = 0;
-    X.DBTools.Terminate = [&exitCode] {
-        exitCode = 1;
-        QCoreApplication::exit(exitCode);
-    };
-    TForm_main *form = program.Form.get();
-    QObject::connect(form, &TForm_main::closed, &app, [&exitCode] { QCoreApplication::exit(exitCode); });
-    form->show();
-    // The first activation connects; some window systems never activate a
-    // window that was not clicked, so the sequence is also queued here.
-    QTimer::singleShot(0, form, &TForm_main::FormActivate);
-    return app.exec();
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Orbanta"));
+
+        // SIGTERM, SIGINT and the session's logout end the program the usual
+        // way: open questions answer as cancelled, every event loop ends, the
+        // program's objects close their transactions and the attachment.
+        TEndRequest endRequest;
+        const auto end = [] {
+            zephforms::SetClosing();
+            QCoreApplication::exit(0);
+        };
+        QObject::connect(&endRequest, &TEndRequest::requested, &app, end);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&endRequest](QSessionManager &) {
+            endRequest.Request();
+        });
+
+        TXDorskPlus &X = XDP();
+        X.SetDialog(std::make_unique<TQtDialog>());
+        TZeph_Dialog *dialog = X.D;
+        VS().myFib->ShowMessage = [dialog](const QString &m) { dialog->PlainMessage(m); };
+
+        TKeychainPasswordStore rememberedPassword;
+        {
+            TOrbanta program(X);
+            program.Create(&rememberedPassword);
+            QApplication::setApplicationDisplayName(X.CFG.A.Title);
+
+            // A database that cannot be reached ends the program with 1.
+            X.DBTools.Terminate = [&exitCode] {
+                exitCode = 1;
+                QCoreApplication::exit(exitCode);
+            };
+            TForm_main *form = program.Form.get();
+            QObject::connect(form, &TForm_main::closed, &app, [&exitCode] { QCoreApplication::exit(exitCode); });
+            form->show();
+            // The first activation connects; some window systems never activate a
+            // window that was not clicked, so the sequence is also queued here.
+            QTimer::singleShot(0, form, &TForm_main::FormActivate);
+            const int code = app.exec();
+            if (endRequest.Requested())
+                form->SavePosition();
+            else
+                exitCode = code;
+        }
+        VS().myFib->ShowMessage = nullptr;
+    }
+    // The client library's own end, once, after every attachment is closed.
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+    return exitCode;
 }

@@ -758,10 +758,17 @@ void TForm_main::resizeEvent(QResizeEvent *e)
     placeConnectPanel();
 }
 
+void TForm_main::SavePosition()
+{
+    // A window that never reached its database (another copy of the program
+    // holds it, say) keeps its hands off the saved position.
+    if (X.WF && DM.pFIBDatabase1.Connected())
+        X.WF->WindowPositionSave(this, kWindowKey);
+}
+
 void TForm_main::closeEvent(QCloseEvent *e)
 {
-    if (X.WF)
-        X.WF->WindowPositionSave(this, kWindowKey);
+    SavePosition();
     e->accept();
     emit closed();
 }

@@ -114,6 +114,8 @@ public:
     void DatabaseInfo();
 
     static QString EmergencyPasswordText();
+    // Stores the window's position and size under "OGP" (after a connection only).
+    void SavePosition();
 
     // TMainView
     TVeltraXDBGrid *StationGrid() override { return NXDBGrid_st; }

@@ -41,6 +41,7 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     DM->DataModuleCreate();
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
+    X.D->FastHelpFile = X.CFG.S.FastHelpFile;
     X.D->RegisterDialogForComponents();
 
     if (X.CFG.A.Use_Debug) {

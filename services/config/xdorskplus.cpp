@@ -1,14 +1,14 @@
 #include "services/config/xdorskplus.h"
 
-#include "services/db/myfibdatabase.h"
 #include "services/dialogs/zephphtml.h"
 #include "services/dialogs/zephtools.h"
-#include "services/utils/veltrax.h"
 
 TXDorskPlus::TXDorskPlus()
 {
     DBTools.CFG = &CFG;
-    SetDialog(std::make_unique<TScriptedDialog>());
+    // A program without windows tells on its error stream; the desktop
+    // program installs its windows' facade first thing.
+    SetDialog(std::make_unique<TConsoleDialog>());
     m_tools = std::make_unique<TZeph_Tools>();
     Tools = m_tools.get();
     m_ph = std::make_unique<TZeph_PHTML>();
@@ -22,10 +22,8 @@ void TXDorskPlus::SetDialog(std::unique_ptr<TZeph_Dialog> d)
     m_dialog = std::move(d);
     D = m_dialog.get();
     DBTools.D = D;
-    if (VS().myFib) {
-        TZeph_Dialog *dlg = D;
-        VS().myFib->ShowMessage = [dlg](const QString &m) { dlg->PlainMessage(m); };
-    }
+    if (D)
+        D->FastHelpFile = CFG.S.FastHelpFile;
 }
 
 TXDorskPlus &XDP()

@@ -109,7 +109,8 @@ TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user,
         dpb.integer(isc_dpb_page_size, 8192);
         Status st;
         const QByteArray file = name.toUtf8();
-        att = fibcore::Provider()->createDatabase(&st, file.constData(), dpb.length(), dpb.buffer());
+        att = fibcore::KeepingSignals(
+            [&] { return fibcore::Provider()->createDatabase(&st, file.constData(), dpb.length(), dpb.buffer()); });
         st.check();
     } catch (const EFibError &e) {
         const QString low = e.Message.toLower();

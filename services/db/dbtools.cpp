@@ -55,8 +55,16 @@ bool TZeph_DBTools::connect(TFibDatabase *db, const QString &name, const QString
         db->Open();
         return true;
     } catch (const EFibError &e) {
+        // The embedded engine's lock: another copy of the program on this
+        // computer holds the file. Said in the user's words, not the engine's.
+        const QString why = e.DatabaseInUse()
+                                ? QStringLiteral("Program %1 jest już uruchomiony na tym komputerze z tą bazą danych.<br>"
+                                                 "Przejdź do jego okna albo zamknij go i uruchom program ponownie.")
+                                      .arg(CFG && !CFG->S.AppName.isEmpty() ? CFG->S.AppName
+                                                                             : QStringLiteral("Orbanta"))
+                                : e.Message;
         if (D)
-            D->DBError(title, name, e.Message, ini);
+            D->DBError(title, name, why, ini);
         if (Terminate)
             Terminate();
         return false;

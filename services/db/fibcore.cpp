@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <set>
+
+#include <signal.h>
 
 using namespace Firebird;
 
@@ -180,6 +184,66 @@ IProvider *Provider()
     static IProvider *p = Master()->getDispatcher();
     return p;
 }
+
+namespace {
+
+std::mutex &registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<IAttachment *> &registry()
+{
+    static std::set<IAttachment *> r;
+    return r;
+}
+
+}  // namespace
+
+IAttachment *KeepingSignals(const std::function<IAttachment *()> &fn)
+{
+    static bool kept = false;
+    if (kept)
+        return fn();
+    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction before[std::size(kSignals)];
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], nullptr, &before[i]);
+    IAttachment *att = fn();
+    if (att) {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &before[i], nullptr);
+        kept = true;
+    }
+    return att;
+}
+
+void RegisterAttachment(IAttachment *att)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    registry().insert(att);
+}
+
+void UnregisterAttachment(IAttachment *att)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    registry().erase(att);
+}
+
+}  // namespace fibcore
+
+void FibCancelRunningStatements()
+{
+    using namespace fibcore;
+    std::lock_guard<std::mutex> lock(registryMutex());
+    for (IAttachment *att : registry()) {
+        Status st;
+        att->cancelOperation(&st, fb_cancel_raise);  // nothing running: an error to ignore
+    }
+}
+
+namespace fibcore {
 
 EFibError ErrorFrom(const IStatus *status, const QString &context)
 {
@@ -449,6 +513,7 @@ void Attachment::close()
         p->free();
     statements.clear();
     if (att) {
+        UnregisterAttachment(att);
         Status st;
         att->detach(&st);
         if (st.failed())

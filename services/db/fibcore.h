@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,16 @@ Firebird::IProvider *Provider();
 
 // The error of a failed call, with its kind and codes.
 EFibError ErrorFrom(const Firebird::IStatus *status, const QString &context = QString());
+
+// Attaches (or creates) through `fn`: the client library takes over SIGINT
+// and SIGTERM at the first attachment of the process; the handlers the
+// program had are put back, so the program decides how it ends.
+Firebird::IAttachment *KeepingSignals(const std::function<Firebird::IAttachment *()> &fn);
+
+// Attachments whose running statements an end request may cancel (from
+// another thread). Registered while open.
+void RegisterAttachment(Firebird::IAttachment *att);
+void UnregisterAttachment(Firebird::IAttachment *att);
 
 // The status of one call (or a few in a row).
 class Status {

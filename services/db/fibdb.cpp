@@ -118,9 +118,11 @@ void TFibDatabase::Open()
         dpb.integer(isc_dpb_sql_dialect, SQLDialect);
         Status st;
         const QByteArray name = DBName.toUtf8();
-        att = fibcore::Provider()->attachDatabase(&st, name.constData(), dpb.length(), dpb.buffer());
+        att = fibcore::KeepingSignals(
+            [&] { return fibcore::Provider()->attachDatabase(&st, name.constData(), dpb.length(), dpb.buffer()); });
         st.check();
     }
+    fibcore::RegisterAttachment(att);
     m_core = std::make_shared<fibcore::Attachment>();
     m_core->att = att;
     m_core->owner = this;

@@ -245,5 +245,9 @@ void FibInTransaction(TFibDatabase *db, bool commit, Fn fn)
     }
 }
 
+// Cancels what runs on every open attachment of the process (any thread; for
+// a request to end the program): the running statement fails at once.
+void FibCancelRunningStatements();
+
 // Parameter names of a statement text in order of first appearance.
 QStringList SqlParamNames(const QString &sql);

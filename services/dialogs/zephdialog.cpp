@@ -1,6 +1,5 @@
 #include "services/dialogs/zephdialog.h"
 
-#include "services/config/xdorskplus.h"
 #include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 TZephEditHooks &ZephEditHooks()
 {
@@ -68,7 +68,7 @@ QString TZeph_Dialog::FastHelpText(const QStringList &lines, int nr)
 
 void TZeph_Dialog::FastHelp(int nr, const QString &aCaption)
 {
-    const QString file = FastHelpFile.isEmpty() ? XDP().CFG.S.FastHelpFile : FastHelpFile;
+    const QString file = FastHelpFile;
     bool ok = false;
     const QStringList lines = file.isEmpty() ? QStringList() : readTextLines(file, &ok);
     if (!ok) {
@@ -403,4 +403,20 @@ TZephDictResult TScriptedDialog::DictWindow(const TZephDictRequest &req)
     r.kod = l.value(2).toString();
     r.fraza2 = l.value(3).toString();
     return r;
+}
+
+void TConsoleDialog::rec(const QString &op, const QString &text)
+{
+    static const QStringList kShown = {QStringLiteral("OK_Note"), QStringLiteral("OK_Info"), QStringLiteral("OK_Stop"),
+                                       QStringLiteral("InfoBox"), QStringLiteral("DBError"), QStringLiteral("Message")};
+    if (!kShown.contains(op))
+        return;
+    // Markup becomes plain text: a line break for <br>, nothing for other tags.
+    QString plain = text;
+    plain.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+                  QStringLiteral("\n"));
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    plain.replace(QLatin1Char('|'), QStringLiteral("\n"));
+    std::fputs(plain.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
 }

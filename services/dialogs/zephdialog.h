@@ -271,5 +271,13 @@ public:
 
 protected:
     QVariant next() { return answers.isEmpty() ? QVariant() : answers.takeFirst(); }
-    void rec(const QString &op, const QString &text) { calls << op + QStringLiteral(": ") + text; }
+    virtual void rec(const QString &op, const QString &text) { calls << op + QStringLiteral(": ") + text; }
+};
+
+// The facade of a program without windows (the command-line tools): the
+// messages go to the error stream as plain text; every question is answered
+// as cancelled.
+class TConsoleDialog : public TScriptedDialog {
+protected:
+    void rec(const QString &op, const QString &text) override;
 };
