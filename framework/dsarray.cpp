@@ -611,6 +611,7 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
             q.Transaction->Rollback();
             last_esql = q.SQLText();
             last_error = e.Message;
+            FibTrace(QStringLiteral("Indeks"), e);
         }
     }
     return changed;

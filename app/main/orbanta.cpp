@@ -11,9 +11,28 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 
 #include <ibase.h>
+
+namespace {
+
+TOrbanta *g_program = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+// Database errors the program went on without reach its debug window and
+// application log; everything goes on to the error stream as before.
+void messages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_program && context.category && qstrcmp(context.category, lcFib().categoryName()) == 0
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        g_program->TraceDatabaseError(text);
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,6 +63,8 @@ int main(int argc, char **argv)
         {
             TOrbanta program(X);
             program.Create(&rememberedPassword);
+            g_program = &program;
+            g_previous = qInstallMessageHandler(messages);
             QApplication::setApplicationDisplayName(X.CFG.A.Title);
 
             // A database that cannot be reached ends the program with 1.
@@ -62,6 +83,8 @@ int main(int argc, char **argv)
                 form->SavePosition();
             else
                 exitCode = code;
+            qInstallMessageHandler(g_previous);
+            g_program = nullptr;
         }
         VS().myFib->ShowMessage = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "framework/ui/dictionary.h"
 #include "framework/ui/frameworkservices.h"
 #include "services/config/xdorskplus.h"
+#include "services/log/zephlog.h"
 #include "services/ui/kdebugform.h"
 #include "services/utils/veltrax.h"
 #include "users/ui/usersadmin.h"
@@ -20,6 +21,9 @@ TOrbanta::~TOrbanta()
     Form.reset();
     Controller.reset();
     DebugForm.reset();
+    if (X.LOG == Log.get())
+        X.LOG = nullptr;
+    Log.reset();
     if (X.KDebug == &Debug)
         X.KDebug = nullptr;
     DM.reset();
@@ -39,6 +43,8 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
+    Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1);
+    X.LOG = Log.get();
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
     X.D->FastHelpFile = X.CFG.S.FastHelpFile;
@@ -54,6 +60,18 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     Controller = std::make_unique<TMT>(X, *DM, *Factory, KK());
     Form = std::make_unique<TForm_main>(X, *DM, *Controller, *Factory);
     installForms();
+}
+
+void TOrbanta::TraceDatabaseError(const QString &text)
+{
+    static bool busy = false;  // writing the log must not trace itself
+    if (busy)
+        return;
+    busy = true;
+    Debug.SMessageTime(QStringLiteral("Błąd bazy danych: ") + text, false);
+    if (Log)
+        Log->DoLogu1(TZeph_Log::kDatabaseError, X.USR && X.USR->CU.zalogowany ? X.USR->CU.user2 : QString(), text);
+    busy = false;
 }
 
 void TOrbanta::installForms()

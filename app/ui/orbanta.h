@@ -15,6 +15,7 @@ class TMT;
 class TRememberedPasswordStore;
 class TXDorskPlus;
 class TZeph_KDEBUG_FORM;
+class TZeph_Log;
 
 class TOrbanta {
 public:
@@ -30,10 +31,15 @@ public:
     std::unique_ptr<TMT> Controller;
     std::unique_ptr<TForm_main> Form;
     std::unique_ptr<TZeph_KDEBUG_FORM> DebugForm;
+    std::unique_ptr<TZeph_Log> Log;
 
     // Everything up to the main window (not shown yet). `store` keeps the
     // remembered password of the automatic login (not owned).
     void Create(TRememberedPasswordStore *store);
+
+    // A database error the program went on without: into the debug window
+    // and the application log (log1), with who was logged in.
+    void TraceDatabaseError(const QString &text);
 
 private:
     void installForms();

@@ -138,9 +138,10 @@ QDateTime TZeph_DBTools::GetServerDateTime()
             return QDateTime();
         }
         return q.Fields(0).toDateTime();
-    } catch (const EFibError &) {
+    } catch (const EFibError &e) {
         if (q.Transaction)
             q.Transaction->Rollback();
+        FibTrace(QStringLiteral("GetServerDateTime"), e);
         return QDateTime();
     }
 }

@@ -27,6 +27,13 @@ EFibError notConnected()
 
 }  // namespace
 
+Q_LOGGING_CATEGORY(lcFib, "orbanta.db")
+
+void FibTrace(const QString &where, const EFibError &e)
+{
+    qCWarning(lcFib).noquote() << where + QStringLiteral(": ") + e.Message;
+}
+
 EFibError::EFibError(const QString &message, TFibErrorKind kind, int sqlCode, qint64 gdsCode)
     : std::runtime_error(message.toStdString()), Message(message), Kind(kind), SQLCode(sqlCode), GDSCode(gdsCode)
 {

@@ -5,6 +5,7 @@
 // prepared once per attachment and reused, and reads its current row from
 // the statement's message buffer.
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -244,6 +245,12 @@ void FibInTransaction(TFibDatabase *db, bool commit, Fn fn)
         throw;
     }
 }
+
+// Database errors that the program turns into a plain result are written
+// here ("orbanta.db"): the program passes them on to its debug window and
+// its application log, the command-line tools to the error stream.
+Q_DECLARE_LOGGING_CATEGORY(lcFib)
+void FibTrace(const QString &where, const EFibError &e);
 
 // Cancels what runs on every open attachment of the process (any thread; for
 // a request to end the program): the running statement fails at once.

@@ -55,7 +55,7 @@ void TmyFibDataBase::Trace(const QString &routine, const EFibError &e) const
     if (OnSilentError)
         OnSilentError(routine, e);
     else
-        qWarning().noquote() << routine << e.Message;
+        FibTrace(routine, e);
 }
 
 // One writing statement by the protocol: true when committed (or, in a unit

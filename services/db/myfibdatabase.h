@@ -21,7 +21,7 @@ public:
     // to its dialog facade).
     std::function<void(const QString &)> ShowMessage;
     // Where the failures that the routines turn into plain results are
-    // written (the debug window and the application log); never nowhere.
+    // written; unset: FibTrace (the debug window and the application log).
     std::function<void(const QString &routine, const EFibError &e)> OnSilentError;
     void Trace(const QString &routine, const EFibError &e) const;
 

@@ -297,6 +297,15 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     EXPECT_EQ(reloads, 0);
 }
 
+TEST_F(MainWindow, DatabaseErrorsTheProgramGoesOnWithoutAreLogged)
+{
+    start(QStringLiteral("szef1"));
+    prog->TraceDatabaseError(QStringLiteral("GetInteger: brak tabeli"));
+    auto d = db();
+    EXPECT_EQ(testdb::Scalar(*d, "select usr || '|' || ev || '|' || te from log1 order by id desc rows 1").toString(),
+              QStringLiteral("Nowak Piotr|GetInteger: brak tabeli|2"));
+}
+
 TEST_F(MainWindow, UnreachableDatabaseGivesOneReportAndEndsTheProgram)
 {
     X.CFG.A.path_SerwerDataBase = QStringLiteral("127.0.0.1/1:/nie/ma/");

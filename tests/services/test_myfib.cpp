@@ -200,3 +200,28 @@ TEST(StatementRoutines, InAUnitOfWorkTheyJoinItAndAFailureDoomsIt)
     ASSERT_EQ(f.traced.size(), 1);
     EXPECT_TRUE(f.traced.first().startsWith("UpdateInt: ")) << f.traced.first().toStdString();
 }
+
+namespace {
+QStringList g_traced;
+void captureDb(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (context.category && qstrcmp(context.category, "orbanta.db") == 0)
+        g_traced << text;
+}
+}  // namespace
+
+TEST(StatementRoutines, SilentFailuresAreTracedNeverLost)
+{
+    auto db = testdb::Connect();
+    TFibTransaction tr(db.get());
+    TFibQuery q(db.get(), &tr);
+    TmyFibDataBase fib;  // nobody listens: the program's log category
+    g_traced.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDb);
+    EXPECT_EQ(fib.GetInteger(q, 1, "nie_ma_takiej", "x"), -1);
+    EXPECT_FALSE(fib.DeleteRecords(q, 1, "nie_ma_takiej"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_traced.size(), 2);
+    EXPECT_TRUE(g_traced[0].startsWith("GetInteger: ")) << g_traced[0].toStdString();
+    EXPECT_TRUE(g_traced[1].startsWith("DeleteRecords: ")) << g_traced[1].toStdString();
+}

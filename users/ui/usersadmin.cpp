@@ -373,8 +373,9 @@ bool TZephUsersAdmin::edit(TUserAccount a)
     QStringList departments;
     try {
         departments = m_store->Phrases(m_p.w_sl);
-    } catch (const EFibError &) {
+    } catch (const EFibError &e) {
         // The department stays a free text when its dictionary cannot be read.
+        FibTrace(QStringLiteral("Słownik działów"), e);
     }
     TZephUserEditDialog d(m_p, a, departments, m_dialog, this);
     while (d.exec() == QDialog::Accepted) {

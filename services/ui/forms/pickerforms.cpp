@@ -422,8 +422,9 @@ void TZephDictWindow::accept()
     if (m_req.master_id > 0 && m_store) {
         try {
             m_result.fraza2 = m_store->Phrase(m_req.master_id);
-        } catch (const EFibError &) {
+        } catch (const EFibError &e) {
             m_result.fraza2.clear();  // the choice itself stands
+            FibTrace(QStringLiteral("Kategoria słownika"), e);
         }
     }
     QDialog::accept();
