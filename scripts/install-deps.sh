@@ -8,6 +8,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libsodium-dev libxlsxwriter-dev libgcab-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool
 )
 
 missing=()
