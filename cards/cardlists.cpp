@@ -1,6 +1,10 @@
 #include "cards/cardlists.h"
 
+#include "cards/tkk.h"
 #include "services/db/fibdataset.h"
+#include "services/utils/veltrax.h"
+
+#include <QDate>
 
 namespace {
 
@@ -12,6 +16,25 @@ void reset(TFibDataSet &ds, const QStringList &sql)
 }
 
 }  // namespace
+
+QString KartaCzasText(int zr, int rok, int mc, int dz)
+{
+    const QDate d(rok, mc, dz);
+    return QStringLiteral(" Zm ") + QString::number(zr) + QStringLiteral("  ") + QString::number(rok)
+           + QStringLiteral("  ") + Tmytime::MiesiacAsString(mc) + QStringLiteral("  ") + QString::number(dz)
+           + QStringLiteral(" (") + (d.isValid() ? Tmytime::DateToDzienT(d) : QString()) + QLatin1Char(')');
+}
+
+void KartyCalcFields(TFibDataSet &ds, int row)
+{
+    static const QString kStatus = QStringLiteral("status"), kOk = QStringLiteral("ok"), kZr = QStringLiteral("zr"),
+                         kRok = QStringLiteral("rok"), kMc = QStringLiteral("mc"), kDz = QStringLiteral("dz"),
+                         kStan = QStringLiteral("cStan"), kStat = QStringLiteral("cStatus"), kCzas = QStringLiteral("cCzas");
+    const auto i = [&](const QString &name) { return ds.FieldValue(row, name).toInt(); };
+    ds.SetFieldValue(row, kStan, TKK::GetStanName(i(kStatus), false));
+    ds.SetFieldValue(row, kStat, TKK::GetStatusName(i(kOk), false));
+    ds.SetFieldValue(row, kCzas, KartaCzasText(i(kZr), i(kRok), i(kMc), i(kDz)));
+}
 
 void StanowiskaSelect(TFibDataSet &ds, const TStanowiskaFiltr &f)
 {

@@ -28,6 +28,12 @@ struct TZdarzeniaFiltr {
     int id_user = 0;
 };
 
+// The dating text of a card row (" Zm 1  2024  Marzec  5 (wtorek)").
+QString KartaCzasText(int zr, int rok, int mc, int dz);
+// The calculated fields of a card list row: cCzas (the dating text), cStan
+// and cStatus (the names of the card's state and status).
+void KartyCalcFields(TFibDataSet &ds, int row);
+
 // Each sets the dataset's select text and parameters (the dataset closed).
 void StanowiskaSelect(TFibDataSet &ds, const TStanowiskaFiltr &f);
 void KartySelect(TFibDataSet &ds, const TKartyFiltr &f);

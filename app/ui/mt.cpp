@@ -140,21 +140,9 @@ void TMT::K_Get()
         EV_Get();
 }
 
-void TMT::dsk_calcfields(TFibDataSet &DS, int row)
-{
-    const auto i = [&](const char *name) { return DS.FieldValue(row, QLatin1String(name)).toInt(); };
-    DS.SetFieldValue(row, QStringLiteral("cStan"), TKK::GetStanName(i("status"), false));
-    DS.SetFieldValue(row, QStringLiteral("cStatus"), TKK::GetStatusName(i("ok"), false));
-    DS.SetFieldValue(row, QStringLiteral("cCzas"), CzasText(i("zr"), i("rok"), i("mc"), i("dz")));
-}
+void TMT::dsk_calcfields(TFibDataSet &DS, int row) { KartyCalcFields(DS, row); }
 
-QString TMT::CzasText(int zr, int rok, int mc, int dz)
-{
-    const QDate d(rok, mc, dz);
-    return QStringLiteral(" Zm ") + QString::number(zr) + QStringLiteral("  ") + QString::number(rok)
-           + QStringLiteral("  ") + Tmytime::MiesiacAsString(mc) + QStringLiteral("  ") + QString::number(dz)
-           + QStringLiteral(" (") + (d.isValid() ? Tmytime::DateToDzienT(d) : QString()) + QLatin1Char(')');
-}
+QString TMT::CzasText(int zr, int rok, int mc, int dz) { return KartaCzasText(zr, rok, mc, dz); }
 
 void TMT::dsk_TimeScroll(TFibDataSet *)
 {
