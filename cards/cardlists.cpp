@@ -56,8 +56,12 @@ void StanowiskaSelect(TFibDataSet &ds, const TStanowiskaFiltr &f)
 
 void KartySelect(TFibDataSet &ds, const TKartyFiltr &f)
 {
+    // The columns the list shows and works with: a card has over a hundred,
+    // and reading them all for a year of cards costs the server more than
+    // everything else the list does.
     QStringList sql{
-        QStringLiteral("select K.* , u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z "
+        QStringLiteral("select K.id, K.id_sr, K.status, K.rok, K.mc, K.dz, K.zr, K.id_u, K.ok, K.id_u_ok, "
+                       "u1.nazwisko ||' '||  u1.imie as user_d, u2.nazwisko ||' '||  u2.imie as user_z "
                        "from karty K"),
         QStringLiteral("left join zeph_users U1 on u1.id = K.id_u"),
         QStringLiteral("left join zeph_users U2 on u2.id = K.id_u_ok"), QStringLiteral("where id_sr =:idsr")};

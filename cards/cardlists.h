@@ -35,6 +35,8 @@ QString KartaCzasText(int zr, int rok, int mc, int dz);
 void KartyCalcFields(TFibDataSet &ds, int row);
 
 // Each sets the dataset's select text and parameters (the dataset closed).
+// The card list's rows carry the card's identity, dating, state, status and
+// the two users (not the card's values: those are read by card id).
 void StanowiskaSelect(TFibDataSet &ds, const TStanowiskaFiltr &f);
 void KartySelect(TFibDataSet &ds, const TKartyFiltr &f);
 void ZdarzeniaSelect(TFibDataSet &ds, const TZdarzeniaFiltr &f);

@@ -31,10 +31,22 @@ QVariant TFibDataSet::Param(const QString &name) const
     return QVariant();
 }
 
+int TFibDataSet::FieldIndex(const QString &name) const
+{
+    // Calculated fields and grids ask for the same few names on every row.
+    const auto it = m_asAsked.constFind(name);
+    if (it != m_asAsked.cend())
+        return it.value();
+    const int i = m_fieldIndex.value(name.toUpper(), -1);
+    m_asAsked.insert(name, i);
+    return i;
+}
+
 void TFibDataSet::setFields(const QStringList &names)
 {
     m_fieldNames = names;
     m_fieldIndex.clear();
+    m_asAsked.clear();
     for (int i = int(names.size()) - 1; i >= 0; --i)
         m_fieldIndex.insert(names[i].toUpper(), i);
 }

@@ -52,7 +52,7 @@ public:
 
     int FieldCount() const { return int(m_fieldNames.size()); }
     QString FieldName(int i) const { return m_fieldNames.value(i); }
-    int FieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+    int FieldIndex(const QString &name) const;
     QVariant FieldByName(const QString &name) const;  // current row; throws for an unknown column
     QVariant FieldValue(int row, int col) const;
     QVariant FieldValue(int row, const QString &name) const;
@@ -108,6 +108,7 @@ private:
     void setFields(const QStringList &names);
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex;  // upper-case name -> first column with it
+    mutable QHash<QString, int> m_asAsked;  // names as callers spell them -> column (-1 unknown)
     QVector<QVector<QVariant>> m_rows;
     int m_cur = -1;
     bool m_active = false;
