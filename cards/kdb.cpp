@@ -17,6 +17,8 @@ TK_DB::TK_DB(TXDorskPlus &x, TmyFibDataBase &fib) : X(x), Fib(fib)
 
 TK_DB::~TK_DB()
 {
+    if (X.DBTools.Fib == &Fib)
+        X.DBTools.Fib = nullptr;
     if (X.CFG.DB.BaseDataBase == &pFIBDatabase1) {
         X.CFG.DB.BaseDataBase = nullptr;
         X.CFG.DB.TOOLIBQ = nullptr;
@@ -40,6 +42,7 @@ void TK_DB::DataModuleCreate()
     CFG.S.GuideFileName = QStringLiteral("orbanta_podrecznik.pdf");
     CFG.S.useGuide = true;
     CFG.DB.BaseDataBase = &pFIBDatabase1;
+    X.DBTools.Fib = &Fib;
     CFG.DB.TOOLIBQ = &pFIBQueryP1;
     CFG.DB.Use_DataBase_Foto = false;
     CFG.DB.FOTODataBase = &pFIBDatabaseFOTO;

@@ -42,7 +42,7 @@ int oee(const CliArgs &a)
 
     TKK kk;
     TAnalizaFiltr filtr;
-    TFibTransaction tr(db.get());
+    TFibTransaction tr(db.get(), TFibTrKind::Read);
     TFibQuery q(db.get(), &tr);
     try {
         THD_K hd(db.get(), kk, filtr);
@@ -55,7 +55,7 @@ int oee(const CliArgs &a)
                 return 1;
             }
             const int idsr = q.AsInteger(QStringLiteral("id_sr"));
-            TFibTransaction ktr(db.get());
+            TFibTransaction ktr(db.get(), TFibTrKind::Read);
             TFibQuery kq(db.get(), &ktr);
             kk.LoadFromDB(idsr, kq);
             kk.CS.id = idsr;

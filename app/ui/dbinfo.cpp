@@ -75,7 +75,7 @@ qint64 TZeph_DB_DBINFO::DatabaseSize(TFibDatabase &db)
 {
     if (!db.Connected())
         return -1;
-    TFibTransaction tr(&db);
+    TFibTransaction tr(&db, TFibTrKind::Read);
     TFibQuery q(&db, &tr);
     try {
         q.SQL = QStringList{QStringLiteral("select mon$page_size * mon$pages from mon$database")};
@@ -87,6 +87,7 @@ qint64 TZeph_DB_DBINFO::DatabaseSize(TFibDatabase &db)
     } catch (const EFibError &e) {
         tr.Rollback();
         last_error = e.Message;
+        FibTrace(QStringLiteral("Rozmiar bazy danych"), e);
         return -1;
     }
 }

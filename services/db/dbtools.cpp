@@ -58,7 +58,7 @@ bool TZeph_DBTools::connect(TFibDatabase *db, const QString &name, const QString
         // The embedded engine's lock: another copy of the program on this
         // computer holds the file. Said in the user's words, not the engine's.
         const QString why = e.DatabaseInUse()
-                                ? QStringLiteral("Program %1 jest już uruchomiony na tym komputerze z tą bazą danych.<br>"
+                                ? QStringLiteral("Program %1 jest już uruchomiony na tym komputerze z tą bazą danych.\n"
                                                  "Przejdź do jego okna albo zamknij go i uruchom program ponownie.")
                                       .arg(CFG && !CFG->S.AppName.isEmpty() ? CFG->S.AppName
                                                                              : QStringLiteral("Orbanta"))
@@ -93,9 +93,8 @@ bool TZeph_DBTools::PodlaczBazeJS(const QString &fn, bool test)
         if (!connect(CFG->DB.FOTODataBase, LocalDatabaseName(QStringLiteral("fotobase.fdb"), test),
                      QStringLiteral("Brak połączenia z bazą grafik"), QString()))
             return false;
-        if (CFG->DB.TOOLIBQ && VS().myFib)
-            CFG->A.nr_wersji_bazy =
-                VS().myFib->GetInteger(*CFG->DB.TOOLIBQ, 1, QStringLiteral("Kver"), QStringLiteral("nrv"));
+        if (CFG->DB.TOOLIBQ && Fib)
+            CFG->A.nr_wersji_bazy = Fib->GetInteger(*CFG->DB.TOOLIBQ, 1, QStringLiteral("Kver"), QStringLiteral("nrv"));
     }
     if (CFG->DB.Use_DataBase_Files && CFG->DB.FileDataBase) {
         CFG->DB.FileDataBase->DBParams = params;

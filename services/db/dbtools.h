@@ -6,6 +6,7 @@
 #include <functional>
 
 class TFibDatabase;
+class TmyFibDataBase;
 class TZephConfig;
 class TZeph_Dialog;
 class TZephIniFile;
@@ -24,6 +25,7 @@ public:
 
     TZephConfig *CFG = nullptr;
     TZeph_Dialog *D = nullptr;
+    TmyFibDataBase *Fib = nullptr;  // the statement routines (the data module's)
     // Asks the application to end (after a failed connection).
     std::function<void()> Terminate;
 

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <set>
 
+#include <clocale>
+
+#include <langinfo.h>
 #include <signal.h>
 
 using namespace Firebird;
@@ -167,9 +170,31 @@ QByteArray textBytes(const QVariant &v)
 
 }  // namespace
 
+namespace {
+
+// File names are UTF-8 (Qt writes them so, and the database names are given
+// as UTF-8): the client converts a name from UTF-8 to the character set of
+// the program's locale, which under the plain C locale cannot hold "ł". The
+// character type of a locale without UTF-8 becomes C.UTF-8 before the
+// client starts.
+void utf8Names()
+{
+    const char *codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "UTF8") == 0))
+        return;
+    for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (setlocale(LC_CTYPE, name))
+            return;
+}
+
+}  // namespace
+
 IMaster *Master()
 {
-    static IMaster *m = fb_get_master_interface();
+    static IMaster *m = [] {
+        utf8Names();
+        return fb_get_master_interface();
+    }();
     return m;
 }
 

@@ -161,7 +161,7 @@ public:
     // ---- Others
     virtual QString GetFolder(const QString &aDirectory, const QString &aCaption, const QString &aTitle) = 0;
     virtual void Balon(const QString &aName, const QString &aBody, int zTime) = 0;
-    // Topic nr of the help file (XDP().CFG.S.FastHelpFile unless FastHelpFile is set).
+    // Topic nr of the help file FastHelpFile (the program sets it from its configuration).
     void FastHelp(int nr, const QString &aCaption);
     QString FastHelpFile;
     virtual void OdpalPodrecznik() = 0;

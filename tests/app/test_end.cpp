@@ -161,7 +161,7 @@ TEST(EndFromOutside, SecondCopyOnTheSameDatabase)
     ASSERT_EQ(dialog.calls.size(), 1);
     EXPECT_EQ(dialog.calls.first(),
               QStringLiteral("DBError: Brak połączenia z bazą danych|") + plant.db
-                  + QStringLiteral("|Program Orbanta jest już uruchomiony na tym komputerze z tą bazą danych.<br>"
+                  + QStringLiteral("|Program Orbanta jest już uruchomiony na tym komputerze z tą bazą danych.\n"
                                    "Przejdź do jego okna albo zamknij go i uruchom program ponownie.|serwer.ini"));
     EXPECT_EQ(terminated, 1);
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <set>
@@ -19,10 +20,15 @@ struct CliRun {
     QByteArray out, err;
 };
 
-CliRun cli(const QStringList &args)
+CliRun cli(const QStringList &args, const QString &locale = QString())
 {
     CliRun r;
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(qEnvironmentVariable("ORBANTA_CLI"), args);
     if (!p.waitForFinished(300000))
         return r;
@@ -187,4 +193,15 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     EXPECT_TRUE(usr.logowanie_s(QStringLiteral("Szef")));
     EXPECT_EQ(usr.CU.user, QStringLiteral("Nowak"));
     EXPECT_EQ(rows(*ddb, "select count(*) from zeph_users where pass not like '$argon2id$%'"), QStringList{"0"});
+}
+
+TEST(InitDb, PolishFileNameUnderThePlainCLocale)
+{
+    if (qEnvironmentVariable("ORBANTA_CLI").isEmpty())
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString name = testdb::TempDir() + QStringLiteral("/łódź zakład.fdb");
+    const CliRun r = cli({QStringLiteral("init-db"), QStringLiteral("--database"), name}, QStringLiteral("C"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(name));
+    EXPECT_NO_THROW(open(name));
 }

@@ -9,6 +9,7 @@
 #include "cards/kdb.h"
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"
+#include "support/testdb.h"
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
 
@@ -48,10 +49,7 @@ TEST(StationOnServer, OneAttachmentAndOnlyReadOnlyReadCommittedTransactionsWhile
 
     QTemporaryDir data, programDir;
     QTemporaryDir dbDir(QDir::tempPath() + QStringLiteral("/orbanta-station-XXXXXX"));
-    // The server may run under its own account.
-    QFile::setPermissions(dbDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
-                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    testdb::OpenToServer(dbDir.path());
     const QString prefix = host + QLatin1Char(':') + dbDir.path() + QLatin1Char('/');
     QProcess cli;
     cli.start(qEnvironmentVariable("ORBANTA_CLI"), {QStringLiteral("seed-demo"), QStringLiteral("--database"),

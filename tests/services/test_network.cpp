@@ -7,6 +7,7 @@
 #include "services/db/fibdb.h"
 #include "services/db/myfibdatabase.h"
 #include "services/dialogs/zephdialog.h"
+#include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +23,7 @@ TEST(Network, ProgramDatabaseThroughTheServer)
 
     QTemporaryDir data, program;
     QTemporaryDir dbDir(QDir::tempPath() + QStringLiteral("/orbanta-net-XXXXXX"));
-    // The server may run under its own account.
-    QFile::setPermissions(dbDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
-                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    testdb::OpenToServer(dbDir.path());
     const QString prefix = host + QLatin1Char(':') + dbDir.path() + QLatin1Char('/');
     const TDbCreateResult made =
         CreateFirebirdDatabase(prefix + QStringLiteral("ORBANTA_DB.FDB"), "SYSDBA", password, OrbantaSchemaScript());

@@ -3,6 +3,7 @@
 #include "services/db/dbcreate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,13 @@ QString TempDir()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orbanta-test-XXXXXX"));
     return dir.path();
+}
+
+void OpenToServer(const QString &dir)
+{
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
 }
 
 QString Name()

@@ -16,6 +16,9 @@ std::unique_ptr<TFibDatabase> Connect();
 void Open(TFibDatabase &db);
 // A folder that lives as long as the test process.
 QString TempDir();
+// Lets the database server, which may run under its own account, make
+// files in `dir`.
+void OpenToServer(const QString &dir);
 // Runs one statement in its own transaction (test set-up).
 void Exec(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
 // Reads the first column of the first row.
