@@ -9,9 +9,12 @@
 
 class TDBEditForm {
 public:
+    // `sForm` and `inikey` name the form the objects belong to; the objects
+    // are plain members, owned by whoever holds this.
     TDBEditForm(QObject *sForm, TFibDatabase *db, const QString &inikey = QString())
-        : TRQ(db, TFibTrKind::Write), Q(db, &TRQ), TRDS(db, TFibTrKind::Read), DS(db, &TRDS, sForm)
+        : TRQ(db, TFibTrKind::Write), Q(db, &TRQ), TRDS(db, TFibTrKind::Read), DS(db, &TRDS)
     {
+        Q_UNUSED(sForm);
         Q_UNUSED(inikey);
     }
 
