@@ -29,20 +29,34 @@ const QStringList &columns()
     return c;
 }
 
-void bindKarta(TFibQuery &q, const TKartaRec &k)
+// The first column the card value editor writes (after the workstation,
+// the dating, the author and the approval).
+constexpr int kFirstValueColumn = 9;
+
+// The card's values in the order of columns().
+QVector<QVariant> valuesOf(const TKartaRec &k)
 {
-    int i = 0;
-    for (int v : {k.id_sr, k.status, k.rok, k.mc, k.dz, k.zr, k.id_u, k.ok, k.id_u_ok, k.tpp, k.tpnp, k.tpz, k.tu,
+    QVector<QVariant> v;
+    v.reserve(columns().size());
+    for (int x : {k.id_sr, k.status, k.rok, k.mc, k.dz, k.zr, k.id_u, k.ok, k.id_u_ok, k.tpp, k.tpnp, k.tpz, k.tu,
                   k.tawaria, k.tmp, k.la, k.lpz, k.iw})
-        q.SetParamAt(i++, v);
-    q.SetParamAt(i++, k.cc);
-    for (int v : {k.tpracy, k.braki, k.krotnosc})
-        q.SetParamAt(i++, v);
+        v << x;
+    v << k.cc;
+    for (int x : {k.tpracy, k.braki, k.krotnosc})
+        v << x;
     for (int n = 1; n <= 20; ++n)
-        q.SetParamAt(i++, k.t[size_t(n)]);
+        v << k.t[size_t(n)];
     for (const auto *a : {&k.kb, &k.kbn, &k.so, &k.lka, &k.lkb})
         for (int n = 1; n <= 10; ++n)
-            q.SetParamAt(i++, (*a)[size_t(n)]);
+            v << (*a)[size_t(n)];
+    return v;
+}
+
+void bindKarta(TFibQuery &q, const TKartaRec &k)
+{
+    const QVector<QVariant> v = valuesOf(k);
+    for (int i = 0; i < v.size(); ++i)
+        q.SetParamAt(i, v[i]);
 }
 
 void bindStanowisko(TFibQuery &q, const TStanowiskoRec &s)
@@ -134,6 +148,30 @@ bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k)
     return n > 0;
 }
 
+bool UpdateKartaWartosci(TFibTransaction &tr, const TKartaRec &k)
+{
+    static const QString sql = [] {
+        QStringList sets;
+        for (const QString &c : columns().mid(kFirstValueColumn))
+            sets << c + QStringLiteral("=?");
+        return QStringLiteral("update karty set status=?, id_u=?, ") + sets.join(QLatin1Char(','))
+               + QStringLiteral(" where id=?");
+    }();
+    int n = 0;
+    run(tr, sql,
+        [&](TFibQuery &q) {
+            const QVector<QVariant> v = valuesOf(k);
+            int p = 0;
+            q.SetParamAt(p++, k.status);
+            q.SetParamAt(p++, k.id_u);
+            for (int i = kFirstValueColumn; i < v.size(); ++i)
+                q.SetParamAt(p++, v[i]);
+            q.SetParamAt(p, k.id);
+        },
+        &n);
+    return n > 0;
+}
+
 void DeleteKarta(TFibTransaction &tr, int id)
 {
     run(tr, QStringLiteral("Execute Procedure karta_delete(:p)"),
@@ -168,12 +206,12 @@ bool SetKartaStatus(TFibTransaction &tr, int id, int ok, int id_u_ok)
     return n > 0;
 }
 
-TKartaRec ReadKarta(TFibTransaction &tr, int id)
+TKartaRec ReadKarta(TFibTransaction &tr, int id, bool lock)
 {
     TKartaRec k;
     TFibQuery q(tr);
     q.SQL = QStringList{QStringLiteral("select id, ") + columns().join(QLatin1Char(','))
-                        + QStringLiteral(" from karty where id = :id")};
+                        + QStringLiteral(" from karty where id = :id") + (lock ? QStringLiteral(" with lock") : QString())};
     q.SetParam(QStringLiteral("id"), id);
     q.ExecQuery();
     if (q.Eof())
@@ -193,6 +231,36 @@ TKartaRec ReadKarta(TFibTransaction &tr, int id)
         for (int n = 1; n <= 10; ++n)
             (*a)[size_t(n)] = next().toInt();
     return k;
+}
+
+TOstatnieZdarzenie OstatnieZdarzenie(TFibTransaction &tr, int idk)
+{
+    TOstatnieZdarzenie z;
+    TFibQuery q(tr);
+    q.SQL = QStringList{QStringLiteral("select first 1 E.czas, coalesce(U.nazwisko || ' ' || U.imie, '') from kev E "
+                                       "left join zeph_users U on U.id = E.id_user where E.id_kk = :id "
+                                       "order by E.czas desc, E.id desc")};
+    q.SetParam(QStringLiteral("id"), idk);
+    q.ExecQuery();
+    if (!q.Eof()) {
+        z.czas = q.Fields(0).toDateTime();
+        z.kto = q.Fields(1).toString();
+    }
+    return z;
+}
+
+QString NazwiskoImie(TFibTransaction &tr, int id_u)
+{
+    return run(tr, QStringLiteral("select nazwisko || ' ' || imie from zeph_users where id = :id"),
+               [&](TFibQuery &q) { q.SetParam(QStringLiteral("id"), id_u); })
+        .toString();
+}
+
+QString OpisStanowiska(TFibTransaction &tr, int id)
+{
+    return run(tr, QStringLiteral("select opis from stanowiska where id = :id"),
+               [&](TFibQuery &q) { q.SetParam(QStringLiteral("id"), id); })
+        .toString();
 }
 
 bool KartaIstnieje(TFibTransaction &tr, int id_sr, int rok, int mc, int dz, int zr)

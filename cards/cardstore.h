@@ -66,12 +66,26 @@ void DeleteStanowisko(TFibTransaction &tr, int id);  // with its cards and event
 
 int InsertKarta(TFibTransaction &tr, const TKartaRec &k);
 bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k);
+// The values of card k.id as the card value editor changes them: everything
+// but the workstation, the dating and the approval. False when no row changed.
+bool UpdateKartaWartosci(TFibTransaction &tr, const TKartaRec &k);
 void DeleteKarta(TFibTransaction &tr, int id);  // with its events
 // False when the card does not exist (nothing changed).
 bool SetKartaDatowanie(TFibTransaction &tr, int id, int rok, int mc, int dz, int zr);
 bool SetKartaStatus(TFibTransaction &tr, int id, int ok, int id_u_ok);
-// The card; id 0 when there is none.
-TKartaRec ReadKarta(TFibTransaction &tr, int id);
+// The card; id 0 when there is none. With `lock` (a write only) the row
+// stays locked against other writers until the transaction ends.
+TKartaRec ReadKarta(TFibTransaction &tr, int id, bool lock = false);
+// The card's latest event: when and by whom (empty when it has none).
+struct TOstatnieZdarzenie {
+    QDateTime czas;
+    QString kto;
+};
+TOstatnieZdarzenie OstatnieZdarzenie(TFibTransaction &tr, int idk);
+// "Nazwisko Imię" of account `id_u` (empty when there is none).
+QString NazwiskoImie(TFibTransaction &tr, int id_u);
+// The description for the worker (stanowiska.opis) of workstation `id`.
+QString OpisStanowiska(TFibTransaction &tr, int id);
 // A card of workstation `id_sr` with this dating exists.
 bool KartaIstnieje(TFibTransaction &tr, int id_sr, int rok, int mc, int dz, int zr);
 

@@ -2,6 +2,7 @@
 
 #include "app/ui/ksetform.h"
 #include "cards/ui/kartadatowanie.h"
+#include "cards/ui/kartavedytor.h"
 
 #include "cards/kdb.h"
 #include "cards/tkk.h"
@@ -14,12 +15,6 @@ QString TK_Factory::NotAvailableText(const QString &what)
     return QStringLiteral("<b>") + what + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
 }
 
-QString TK_Factory::CardEditorNotAvailableText()
-{
-    return QStringLiteral("<b>Edytor wartości karty</b> nie jest jeszcze dostępny w tej wersji programu.<br>"
-                          "Karta nie została zapisana.");
-}
-
 int TK_Factory::EdytorKarty(int mode, int /*id*/)
 {
     static const char *const names[] = {"Dodawanie stanowiska", "Edycja stanowiska", "Klonowanie stanowiska"};
@@ -27,10 +22,11 @@ int TK_Factory::EdytorKarty(int mode, int /*id*/)
     return 0;
 }
 
-int TK_Factory::KartaVEdit(int /*mode*/, int /*id*/)
+int TK_Factory::KartaVEdit(int mode, int id)
 {
-    X.D->OK_Note(CardEditorNotAvailableText());
-    return 0;
+    if (F.KartaVEdit)
+        return F.KartaVEdit(mode, id);
+    return DM ? TKarta_VEdytor::Run(*DM, KK, mode, id, Parent) : 0;
 }
 
 int TK_Factory::NowaKarta(int ids, int zmian)

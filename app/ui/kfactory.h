@@ -28,6 +28,8 @@ public:
         std::function<int(int ids, int zmian)> NowaKarta;
         // The dating-correction form: true when a new dating was stored.
         std::function<bool(int idk, int zmian)> KorektaDatowania;
+        // The card value editor: the stored card's id, 0 when nothing was stored.
+        std::function<int(int mode, int id)> KartaVEdit;
     } F;
 
     // The shared settings (company name, footers), read by GetSetup.
@@ -44,6 +46,5 @@ public:
 
     // The note shown by an operation whose window is not part of the program yet.
     static QString NotAvailableText(const QString &what);
-    static QString CardEditorNotAvailableText();
 };
 

@@ -543,8 +543,12 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         newCardForms.append({ids, zmian});
         return 0;
     };
+    QList<QPair<int, int>> editors;
+    prog->Factory->F.KartaVEdit = [&](int mode, int id) {
+        editors.append({mode, id});
+        return 0;
+    };
     const QString refused = "OK_Stop: Nie masz uprawnień";
-    const QString noEditor = "OK_Note: " + TK_Factory::CardEditorNotAvailableText();
     struct Case {
         QPushButton *button;
         QVariantList answers;
@@ -554,7 +558,7 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         {F->XiButton6, {"oper1"}, {}, 1},
         {F->XiButton6, {"anal1"}, {refused}, 0},
         {F->XiButton6, {QVariant()}, {"OK_Stop: " + TZeph_Usr::WrongPasswordText()}, 0},
-        {F->XiButton7, {"oper1"}, {noEditor}, 0},
+        {F->XiButton7, {"oper1"}, {}, 0},
         {F->XiButton7, {"audyt1"}, {refused}, 0},
         {F->XiButton16, {"anal1"}, {refused}, 0},
     };
@@ -571,6 +575,9 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         EXPECT_FALSE(X.USR->CU.zalogowany);
         EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
     }
+
+    // Only the operator's "Edytuj" opened the card value editor, on the card.
+    EXPECT_EQ(editors, (QList<QPair<int, int>>{{1, P.c2}}));
 
     // A note by a user logged in for it: stored under that user, listed, logged out again.
     dlg->calls.clear();
@@ -749,14 +756,20 @@ TEST_F(MainWindow, CardDatingAndNewCardGoThroughTheirForms)
     EXPECT_EQ(mt().DSA.FBNI(2, "zr"), 2);
     testdb::Exec(*d, "delete from karty where id = :i", {id});
 
-    // A new card: the form, then the card value editor (not part of the program yet).
+    // A new card: the form, then the card value editor for it.
+    QList<QPair<int, int>> editors;
+    prog->Factory->F.KartaVEdit = [&](int mode, int id) {
+        editors.append({mode, id});
+        return 0;
+    };
     formstest::WhenModal([](QDialog *w) {
         w->findChild<QSpinBox *>("SpinEdit1")->setValue(3);
         w->findChild<QPushButton *>("XiButton1")->click();
     });
     dlg->calls.clear();
     F->XiButton6->click();
-    EXPECT_EQ(dlg->calls, QStringList{"OK_Note: " + TK_Factory::CardEditorNotAvailableText()});
+    EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
+    EXPECT_EQ(editors, (QList<QPair<int, int>>{{0, 0}}));
 }
 
 TEST_F(MainWindow, SettingsMenuOpensTheSettingsForm)

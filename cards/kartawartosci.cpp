@@ -1,0 +1,167 @@
+#include "cards/kartawartosci.h"
+
+#include "cards/tkk.h"
+#include "services/utils/veltrax.h"
+
+namespace kartawartosci {
+
+TKartaWartosci ZKarty(const TKartaRec &k)
+{
+    TKartaWartosci w;
+    w.status = k.status;
+    w.id_u = k.id_u;
+    for (int i = 1; i <= 20; ++i)
+        w.oee[size_t(i)] = k.t[size_t(i)];
+    w.la = k.la;
+    w.lpz = k.lpz;
+    w.iw = k.iw;
+    w.cp = k.tpracy;
+    w.braki = k.braki;
+    w.krotnosc = k.krotnosc;
+    w.cc = k.cc;
+    for (int i = 1; i <= 10; ++i) {
+        w.kb[size_t(i)] = k.kb[size_t(i)];
+        w.kb_np[size_t(i)] = k.kbn[size_t(i)];
+        w.so[size_t(i)] = k.so[size_t(i)];
+        w.tpm[size_t(i)] = k.lka[size_t(i)] != 0;
+        w.tpm[size_t(i + 11)] = k.lkb[size_t(i)] != 0;
+    }
+    return w;
+}
+
+int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w)
+{
+    return int(RoundHalfEven(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc))) / 60.0));
+}
+
+QString Walidacja(const TKK &kk, const TKartaWartosci &w)
+{
+    qint64 s = 0;
+    const int n = kk.GetOeeLength();
+    for (int i = 1; i <= n; ++i)
+        s += w.oee[size_t(i)];
+    const qint64 p = CzasPracyZCykli(kk, w);
+    const qint64 z = qint64(kk.K.BazaH) * 60;
+    QString line = QStringLiteral("  Suma czasów przyczyn : ") + QString::number(s) + QStringLiteral(" min.")
+                   + QStringLiteral("  czas pracy: ") + QString::number(p) + QStringLiteral(" min.")
+                   + QStringLiteral("    suma:") + QString::number(s + p) + QStringLiteral(" z ") + QString::number(z)
+                   + QStringLiteral(" min.   ");
+    if (s + p < z)
+        line += QStringLiteral("czas nioznaczony: ") + QString::number(z - (s + p));
+    else
+        line += QStringLiteral("czas zmiany przekroczony o: ") + QString::number((s + p) - z);
+    return line;
+}
+
+TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
+{
+    const TKP &K = kk.K;
+    TKartaRec k = base;
+    k.status = w.status;
+    k.id_u = w.id_u;
+    int perClass[7] = {};
+    qint64 all = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const int m = w.oee[size_t(i)];
+        k.t[size_t(i)] = m;
+        all += m;
+        const int c = K.KSTOP.ppostoju[i].klasa;
+        if (c >= 1 && c <= 6)
+            perClass[c] += m;
+    }
+    k.tpp = perClass[1];
+    k.tpnp = perClass[2];
+    k.tpz = perClass[3];
+    k.tu = perClass[4];
+    k.tawaria = perClass[5];
+    k.tmp = perClass[6];
+    k.la = w.la;
+    k.lpz = w.lpz;
+    k.iw = w.iw;
+    k.cc = w.cc;
+    k.krotnosc = w.krotnosc;
+    switch (K.KSTOP.mode) {
+    case 0:
+        k.tpracy = CzasPracyZCykli(kk, w);
+        break;
+    case 1:
+        k.tpracy = w.cp;
+        break;
+    default:
+        // Whatever is not classified otherwise: may be negative when the
+        // stop minutes exceed the shift.
+        k.tpracy = int(qint64(K.BazaH) * 60 - all);
+        break;
+    }
+    qint64 defects = 0;
+    for (int i = 1; i <= 10; ++i) {
+        k.kb[size_t(i)] = w.kb[size_t(i)];
+        k.kbn[size_t(i)] = w.kb_np[size_t(i)];
+        defects += w.kb[size_t(i)] + w.kb_np[size_t(i)];
+        k.so[size_t(i)] = w.so[size_t(i)];
+        k.lka[size_t(i)] = w.tpm[size_t(i)] ? 1 : 0;
+        k.lkb[size_t(i)] = w.tpm[size_t(i + 11)] ? 1 : 0;
+    }
+    k.braki = K.KBR.mode == 1 ? w.braki : int(defects);
+    return k;
+}
+
+QString StanText(int status)
+{
+    return QStringLiteral("  stan: \"") + (status != 0 ? QStringLiteral("Gotowa") : QStringLiteral("Realizowana"))
+           + QLatin1Char('"');
+}
+
+namespace {
+
+void event(TFibTransaction &uow, int idk, int ids, int typ, const QString &text, int user, const QDateTime &czas)
+{
+    TKartaZdarzenie e;
+    e.czas = czas;
+    e.typ = typ;
+    e.id_kk = idk;
+    e.id_st = ids;
+    e.id_user = user;
+    e.ev = text;
+    cardstore::InsertZdarzenie(uow, e);
+}
+
+}  // namespace
+
+int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int eventUser, const QDateTime &czas)
+{
+    TKartaRec base;
+    base.id_sr = kk.CS.id;
+    base.rok = kk.DT.rok;
+    base.mc = kk.DT.miesiac;
+    base.dz = kk.DT.dzien;
+    base.zr = kk.DT.zmiana;
+    base.ok = 0;
+    base.id_u_ok = 0;
+    const int id = cardstore::InsertKarta(uow, Wiersz(kk, w, base));
+    event(uow, id, kk.CS.id, 0, QStringLiteral("Dodano nową kartę") + StanText(w.status), eventUser, czas);
+    return id;
+}
+
+bool ZapiszZmiany(TFibTransaction &uow, const TKK &kk, int id, const TKartaWartosci &w, int eventUser,
+                  const QDateTime &czas)
+{
+    // The stored workstation, dating and approval stay as they are.
+    TKartaRec base;
+    base.id = id;
+    if (!cardstore::UpdateKartaWartosci(uow, Wiersz(kk, w, base)))
+        return false;
+    event(uow, id, kk.CS.id, 1, QStringLiteral("Edycja karty") + StanText(w.status), eventUser, czas);
+    return true;
+}
+
+QString DatowanieText(int rok, int mc, int dz, int zr)
+{
+    return QStringLiteral("%1-%2-%3, zmiana %4")
+        .arg(rok, 4, 10, QLatin1Char('0'))
+        .arg(mc, 2, 10, QLatin1Char('0'))
+        .arg(dz, 2, 10, QLatin1Char('0'))
+        .arg(zr);
+}
+
+}  // namespace kartawartosci

@@ -1,0 +1,72 @@
+#pragma once
+// The values of one card as the card value editor holds them, and how they
+// become the stored row: the class sums of the stop minutes, the working
+// time by the workstation's method, the defects by its defect method, and
+// the event that goes with the card. The editor and the card import store
+// through the same functions.
+#include "cards/cardstore.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+class TKK;
+
+// The values of the editor's fields. Arrays are indexed as the card's
+// columns are numbered (index 0 unused).
+struct TKartaWartosci {
+    int status = 0;  // 1 "Karta gotowa", 0 "Karta realizowana"
+    int id_u = 0;    // who filled the card in
+    std::array<int, 21> oee{};  // minutes per stop reason, t1..t20
+    int iw = 0;       // produced quantity
+    int cp = 0;       // working time entered (minutes)
+    int braki = 0;    // defects entered as one value
+    double cc = 0;    // cycle time, seconds
+    int lpz = 0;
+    int la = 0;
+    int krotnosc = 0;
+    std::array<int, 11> kb{};     // defects per category (non-repairable when split)
+    std::array<int, 11> kb_np{};  // repairable defects per category
+    std::array<int, 11> so{};     // marks 0-5
+    std::array<bool, 22> tpm{};   // group 1 item i at i, group 2 item i at i + 11
+
+    bool operator==(const TKartaWartosci &) const = default;
+};
+
+namespace kartawartosci {
+
+// The values of a stored card.
+TKartaWartosci ZKarty(const TKartaRec &k);
+
+// The working time in whole minutes that the produced quantity, the
+// multiplicity and the cycle time give (0 unless the workstation finds its
+// working time that way); halves go to the even neighbour.
+int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w);
+
+// The summary line under the stop grid.
+QString Walidacja(const TKK &kk, const TKartaWartosci &w);
+
+// The row to store: the values, the class sums of the stop minutes, `tpracy`
+// by the working-time method and `braki` by the defect method. Workstation,
+// dating and approval are taken from `base` (a new card's or the stored one).
+TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base);
+
+// "  stan: "Gotowa"" or "  stan: "Realizowana"".
+QString StanText(int status);
+
+// Stores a new card of the current workstation (kk.CS) with the dating
+// kk.DT, and its event "Dodano nową kartę" written for `eventUser` at `czas`.
+// Returns the new card's id. Throws EFibError (the unique dating among them).
+int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int eventUser,
+               const QDateTime &czas = QDateTime::currentDateTime());
+// Stores the values into card `id` (its dating and approval untouched) and
+// its event "Edycja karty". False when the card no longer exists (nothing
+// written).
+bool ZapiszZmiany(TFibTransaction &uow, const TKK &kk, int id, const TKartaWartosci &w, int eventUser,
+                  const QDateTime &czas = QDateTime::currentDateTime());
+
+// The dating text of a refused insert: "2025-05-06, zmiana 1".
+QString DatowanieText(int rok, int mc, int dz, int zr);
+
+}  // namespace kartawartosci
