@@ -827,6 +827,7 @@ void TKarta_VEdytor::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    changed = false;  // asked once: the dialog's own close goes through reject()
     QDialog::closeEvent(e);
 }
 
