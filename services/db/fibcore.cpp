@@ -614,6 +614,13 @@ qsizetype TextSize(const QVariant &v)
     }
 }
 
+QVariant BlobValue(const Field &f, const QByteArray &bytes)
+{
+    if (f.subType == 1)
+        return FromWin1250(bytes);
+    return bytes;
+}
+
 QByteArray ReadBlob(IAttachment *att, ITransaction *tra, const unsigned char *quad)
 {
     ISC_QUAD id = load<ISC_QUAD>(quad);

@@ -151,6 +151,8 @@ void WriteValue(const Field &f, unsigned char *msg, const QVariant &v, Firebird:
                 Firebird::ITransaction *tra);
 // Bytes a parameter value takes as text (at most; enough to size a message).
 qsizetype TextSize(const QVariant &v);
+// A BLOB's value: the text of a text BLOB, the bytes of any other.
+QVariant BlobValue(const Field &f, const QByteArray &bytes);
 QByteArray ReadBlob(Firebird::IAttachment *att, Firebird::ITransaction *tra, const unsigned char *quad);
 
 // The text as prepared: named parameters become "?", their names in order.

@@ -503,8 +503,10 @@ void TFibQuery::ExecQuery()
                 m_rowNo = 1;
                 for (int i = 0; i < p.out.fields.size(); ++i)
                     if (p.out.fields[i].type == SQL_BLOB && !FieldIsNull(i))
-                        m_blobs[i] = fibcore::ReadBlob(m_core->att, tra, reinterpret_cast<const unsigned char *>(
-                                                                             m_row.constData() + p.out.fields[i].offset));
+                        m_blobs[i] = fibcore::BlobValue(
+                            p.out.fields[i], fibcore::ReadBlob(m_core->att, tra,
+                                                               reinterpret_cast<const unsigned char *>(
+                                                                   m_row.constData() + p.out.fields[i].offset)));
             }
         }
     } catch (const EFibError &e) {
@@ -528,9 +530,10 @@ void TFibQuery::fetch()
             if (fields[i].type != SQL_BLOB)
                 continue;
             m_blobs[i] = FieldIsNull(i) ? QVariant()
-                                        : QVariant(fibcore::ReadBlob(m_core->att, m_cursorTr->handle(),
-                                                                     reinterpret_cast<const unsigned char *>(
-                                                                         m_row.constData() + fields[i].offset)));
+                                        : fibcore::BlobValue(fields[i], fibcore::ReadBlob(m_core->att, m_cursorTr->handle(),
+                                                                                          reinterpret_cast<const unsigned char *>(
+                                                                                              m_row.constData()
+                                                                                              + fields[i].offset)));
         }
         return;
     }
@@ -580,7 +583,8 @@ QVariant TFibQuery::value(int i) const
     if (!m_hasRow)
         return QVariant();
     if (f.type == SQL_BLOB)
-        return FieldIsNull(i) ? QVariant(QMetaType(QMetaType::QByteArray)) : m_blobs[i];
+        return FieldIsNull(i) ? QVariant(QMetaType(f.subType == 1 ? QMetaType::QString : QMetaType::QByteArray))
+                              : m_blobs[i];
     return fibcore::ReadValue(f, reinterpret_cast<const unsigned char *>(m_row.constData()));
 }
 

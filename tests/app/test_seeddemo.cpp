@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -204,4 +205,44 @@ TEST(InitDb, PolishFileNameUnderThePlainCLocale)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(name));
     EXPECT_NO_THROW(open(name));
+}
+
+TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
+{
+    if (qEnvironmentVariable("ORBANTA_CLI").isEmpty())
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString name = testdb::TempDir() + QStringLiteral("/import.fdb");
+    ASSERT_EQ(cli({QStringLiteral("init-db"), QStringLiteral("--database"), name}).code, 0);
+    int station = 0;
+    {
+        auto db = open(name);
+        TKP k;
+        k.IleZmian = 1;
+        station = testdb::Scalar(*db, "insert into stanowiska (nazwa, zmian, karta) values ('Prasa', 1, :k) returning id",
+                                 {k.ToBytes()})
+                      .toInt();
+    }
+    const QString good = testdb::TempDir() + QStringLiteral("/dobry.csv");
+    const QString bad = testdb::TempDir() + QStringLiteral("/zly.csv");
+    const auto write = [](const QString &file, const QString &text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    write(good, QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;1;5;1;100\n%1;2026;1;6;1;120\n").arg(station));
+    write(bad, QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;1;7;1;10\n%1;2026;1;32;1;10\n").arg(station));
+
+    const CliRun r = cli({QStringLiteral("card-import"), QStringLiteral("--database"), name, QStringLiteral("--file"), good,
+                          QStringLiteral("--user"), QStringLiteral("3")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(out.value("karty").toInt(), 2);
+    EXPECT_EQ(out.value("id").toArray().size(), 2);
+
+    const CliRun b = cli({QStringLiteral("card-import"), QStringLiteral("--database"), name, QStringLiteral("--file"), bad});
+    EXPECT_EQ(b.code, 1);
+    EXPECT_EQ(QString::fromUtf8(b.err),
+              QStringLiteral("wiersz 3: datowanie 2026-01-32 nie jest datą kalendarzową\nNie zapisano żadnej karty.\n"));
+    auto db = open(name);
+    EXPECT_EQ(rows(*db, "select count(*) || '/' || sum(iw) || '/' || min(id_u) from karty"), QStringList{"2/220/3"});
 }

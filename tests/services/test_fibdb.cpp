@@ -40,6 +40,10 @@ TEST(FibDb, BlobBytesRoundTrip)
         bytes.append(char(i * 31 % 256));
     testdb::Exec(*f.db, "insert into zeph_system (id, ini) values (901, :b)", {bytes});
     EXPECT_EQ(testdb::Scalar(*f.db, "select ini from zeph_system where id = 901").toByteArray(), bytes);
+    // A text BLOB (LIST, a cast) is text in the database's character set.
+    const QVariant text = testdb::Scalar(*f.db, "select cast(:t as blob sub_type text) from rdb$database", {kPolish});
+    EXPECT_EQ(text.typeId(), QMetaType::QString);
+    EXPECT_EQ(text.toString(), kPolish);
 }
 
 TEST(FibDb, FailedStatementRaisesAndTheFilterCanSwallowIt)

@@ -1,0 +1,68 @@
+#include "app/cli/cli.h"
+#include "app/cli/clidatabase.h"
+
+#include "cards/kartaimport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+namespace {
+
+int cardImport(const CliArgs &a)
+{
+    const QString file = a.value(QStringLiteral("file"));
+    if (file.isEmpty()) {
+        CliErr(QStringLiteral("Podaj plik: --file PLIK.csv\n"));
+        return 2;
+    }
+    bool ok = true;
+    const int user = a.intValue(QStringLiteral("user"), 0, &ok);
+    if (!ok || user < 0) {
+        CliErr(QStringLiteral("--user wymaga numeru konta\n"));
+        return 2;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        CliErr(QStringLiteral("Nie można odczytać pliku %1: %2\n").arg(file, f.errorString()));
+        return 1;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(f.readAll());
+    if (utf8.hasError()) {
+        CliErr(QStringLiteral("Plik %1 nie jest zapisany w UTF-8\n").arg(file));
+        return 1;
+    }
+    // Here --user names the account the cards are written for; the database
+    // login is the default one (ISC_USER when it is set).
+    CliArgs login = a;
+    login.options.removeIf([](const QPair<QString, QString> &o) { return o.first == QLatin1String("user"); });
+    const QString iscUser = qEnvironmentVariable("ISC_USER");
+    if (!iscUser.isEmpty())
+        login.options.append({QStringLiteral("user"), iscUser});
+    const auto db = CliOpenDatabase(login);
+    if (!db)
+        return 1;
+    const TImportWynik r = ImportKart(*db, text, user);
+    if (!r.bledy.isEmpty()) {
+        for (const TImportBlad &b : r.bledy)
+            CliErr(b.linia > 0 ? QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst) : b.tekst + QLatin1Char('\n'));
+        CliErr(QStringLiteral("Nie zapisano żadnej karty.\n"));
+        return 1;
+    }
+    QJsonArray ids;
+    for (int id : r.ids)
+        ids.append(id);
+    CliOut(QString::fromUtf8(QJsonDocument(QJsonObject{{"karty", int(r.ids.size())}, {"id", ids}}).toJson(QJsonDocument::Compact))
+           + QLatin1Char('\n'));
+    return 0;
+}
+
+CliCommand reg("card-import",
+               "card-import --database NAZWA --file PLIK.csv [--user ID]   karty z pliku CSV (UTF-8, ; lub ,): "
+               "wszystkie albo żadna",
+               cardImport);
+
+}  // namespace
