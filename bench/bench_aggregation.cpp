@@ -8,6 +8,7 @@
 // ORBANTA_BENCH_DB, or made on the first run in the user's cache folder
 // (a few minutes) and kept for later runs.
 #include "cards/cardlists.h"
+#include "bench/benchdb.h"
 #include "cards/cardseed.h"
 #include "cards/tkk.h"
 #include "oee/aggregation/hdk.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-constexpr qint64 kCards = 1000000;
-constexpr int kStations = 100;
-
-QString databasePath()
-{
-    const QString env = qEnvironmentVariable("ORBANTA_BENCH_DB");
-    if (!env.isEmpty())
-        return env;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orbanta");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/bench-cards-1m.fdb");
-}
+QString databasePath() { return benchdb::Path(); }
 
 struct Bench {
     std::unique_ptr<TFibDatabase> db;
@@ -46,55 +36,13 @@ struct Bench {
     TAnalizaFiltr year;
 };
 
-std::unique_ptr<TFibDatabase> open(const QString &path)
-{
-    auto db = std::make_unique<TFibDatabase>(QStringLiteral("bench"));
-    db->DBName = path;
-    db->DBParams = QStringList{QStringLiteral("user_name=SYSDBA"),
-                               QStringLiteral("password=") + qEnvironmentVariable("ISC_PASSWORD"),
-                               QStringLiteral("lc_ctype=WIN1250")};
-    db->Open();
-    return db;
-}
-
 Bench &bench()
 {
     static Bench *b = [] {
         auto *r = new Bench;
-        const QString path = databasePath();
-        if (!QFile::exists(path)) {
-            std::fprintf(stderr, "Creating %s with %lld cards...\n", qPrintable(path), kCards);
-            const TDbCreateResult c = CreateFirebirdDatabase(path, QStringLiteral("SYSDBA"),
-                                                             qEnvironmentVariable("ISC_PASSWORD"), OrbantaSchemaScript());
-            if (!c.ok)
-                throw std::runtime_error(c.error.toStdString());
-            auto db = open(path);
-            TCardSeedOptions o;
-            o.cards = kCards;
-            o.stations = kStations;
-            o.lastDay = QDate(2025, 12, 31);
-            o.progress = [](qint64 n) { std::fprintf(stderr, "  %lld\n", n); };
-            SeedCards(*db, o);
-        }
-        r->db = open(path);
-        // A three-shift workstation with assessments: the most cards per period.
-        TFibTransaction tr(r->db.get());
-        TFibQuery q(r->db.get(), &tr);
-        q.SQL = QStringList{QStringLiteral("select id from stanowiska where zmian = 3 order by id")};
-        q.ExecQuery();
-        QList<int> ids;
-        for (; !q.Eof(); q.Next())
-            ids << q.Fields(0).toInt();
-        q.Close();
-        tr.Commit();
-        TFibTransaction ktr(r->db.get());
-        TFibQuery kq(r->db.get(), &ktr);
-        for (int id : ids) {
-            r->kk.LoadFromDB(id, kq);
-            r->kk.CS.id = id;
-            if (r->kk.GetSOLength() > 0)
-                break;
-        }
+        benchdb::Ensure();
+        r->db = benchdb::Open(databasePath());
+        benchdb::Station(*r->db, r->kk);
         r->year.rok = 2025;
         r->month.rok = 2025;
         r->month.mc = 6;
