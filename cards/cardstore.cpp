@@ -118,6 +118,34 @@ void DeleteStanowisko(TFibTransaction &tr, int id)
         [&](TFibQuery &q) { q.SetParam(QStringLiteral("p"), id); });
 }
 
+TStanowiskoRec ReadStanowisko(TFibTransaction &tr, int id, QString *grupa)
+{
+    TStanowiskoRec s;
+    if (grupa)
+        grupa->clear();
+    TFibQuery q(tr);
+    q.SQL = QStringList{QStringLiteral("select S.id, S.nazwa, S.kopis, S.id_g, S.karta, S.zmian, S.arch, S.opis, "
+                                       "S.opis2, SL.fraza as grupa from stanowiska S"),
+                        QStringLiteral("left join zeph_dict SL on SL.id = S.id_g"),
+                        QStringLiteral("where S.id = :id")};
+    q.SetParam(QStringLiteral("id"), id);
+    q.ExecQuery();
+    if (q.Eof())
+        return s;
+    s.id = q.AsInteger(QStringLiteral("id"));
+    s.nazwa = q.AsString(QStringLiteral("nazwa"));
+    s.kopis = q.AsString(QStringLiteral("kopis"));
+    s.id_g = q.AsInteger(QStringLiteral("id_g"));
+    s.karta = q.AsBytes(QStringLiteral("karta"));
+    s.zmian = q.AsInteger(QStringLiteral("zmian"));
+    s.arch = q.AsInteger(QStringLiteral("arch"));
+    s.opis = q.AsString(QStringLiteral("opis"));
+    s.opis2 = q.AsString(QStringLiteral("opis2"));
+    if (grupa)
+        *grupa = q.AsString(QStringLiteral("grupa"));
+    return s;
+}
+
 int InsertKarta(TFibTransaction &tr, const TKartaRec &k)
 {
     static const QString sql = [] {

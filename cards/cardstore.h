@@ -63,6 +63,9 @@ int InsertStanowisko(TFibTransaction &tr, const TStanowiskoRec &s);
 // False when the workstation does not exist.
 bool UpdateStanowisko(TFibTransaction &tr, const TStanowiskoRec &s);
 void DeleteStanowisko(TFibTransaction &tr, int id);  // with its cards and events
+// The workstation; id 0 when there is none. `grupa` gets the phrase of its
+// group (dictionary entry id_g), empty when it has none.
+TStanowiskoRec ReadStanowisko(TFibTransaction &tr, int id, QString *grupa = nullptr);
 
 int InsertKarta(TFibTransaction &tr, const TKartaRec &k);
 bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k);
