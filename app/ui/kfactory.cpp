@@ -2,6 +2,7 @@
 
 #include "app/ui/ksetform.h"
 #include "cards/ui/kartadatowanie.h"
+#include "cards/ui/kartaedytor.h"
 #include "cards/ui/kartavedytor.h"
 
 #include "cards/kdb.h"
@@ -15,11 +16,16 @@ QString TK_Factory::NotAvailableText(const QString &what)
     return QStringLiteral("<b>") + what + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu.");
 }
 
-int TK_Factory::EdytorKarty(int mode, int /*id*/)
+int TK_Factory::EdytorKarty(int mode, int id)
 {
-    static const char *const names[] = {"Dodawanie stanowiska", "Edycja stanowiska", "Klonowanie stanowiska"};
-    X.D->OK_Note(NotAvailableText(QString::fromUtf8(names[mode >= 0 && mode <= 2 ? mode : 1])));
-    return 0;
+    if (F.EdytorKarty)
+        return F.EdytorKarty(mode, id);
+    if (!DM)
+        return 0;
+    // The previews show the template in memory: the electronic card in the
+    // card value editor's preview mode, the printed card through the print.
+    return TKarta_edytor::Run(
+        *DM, KK, mode, id, Parent, [this] { KartaVEdit(5, 0); }, [this] { KartaPrint(true); });
 }
 
 int TK_Factory::KartaVEdit(int mode, int id)

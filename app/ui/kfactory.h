@@ -28,6 +28,8 @@ public:
         std::function<int(int ids, int zmian)> NowaKarta;
         // The dating-correction form: true when a new dating was stored.
         std::function<bool(int idk, int zmian)> KorektaDatowania;
+        // The workstation editor: the stored workstation's id, 0 when cancelled.
+        std::function<int(int mode, int id)> EdytorKarty;
         // The card value editor: the stored card's id, 0 when nothing was stored.
         std::function<int(int mode, int id)> KartaVEdit;
     } F;

@@ -599,6 +599,24 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
     EXPECT_TRUE(X.USR->CU.zalogowany);
 }
 
+TEST_F(MainWindow, WorkstationButtonsOpenTheEditorAndSelectWhatItStored)
+{
+    start("szef1");
+    selectStation(P.stB);
+    QList<QPair<int, int>> opened;
+    prog->Factory->F.EdytorKarty = [&](int mode, int id) {
+        opened.append({mode, id});
+        return mode == 0 ? 0 : P.stPrasa;  // cancelled, then stored
+    };
+    F->XiButton8->click();
+    EXPECT_EQ(mt().DSA.ID(1), P.stB) << "cancelled: the selection stays";
+    F->XiButton9->click();
+    EXPECT_EQ(mt().DSA.ID(1), P.stPrasa) << "stored: that workstation is selected";
+    F->XiButton10->click();
+    EXPECT_EQ(opened, (QList<QPair<int, int>>{{0, P.stB}, {1, P.stB}, {2, P.stPrasa}}));
+    EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
+}
+
 TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)
 {
     start();
