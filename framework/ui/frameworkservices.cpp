@@ -1,6 +1,7 @@
 #include "framework/ui/frameworkservices.h"
 
 #include "framework/dsarray.h"
+#include "framework/ui/doedit.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/filtry.h"
 #include "framework/ui/multiedit.h"
@@ -25,6 +26,7 @@ void CreateFrameworkServices(TXDorskPlus &x)
         x.Filtry = filtry.get();
     }
     x.Filtry->InstallFindHook();
+    InstallRecordEditor(x);
     if (!x.WF) {
         wf = std::make_unique<TZeph_WF>();
         x.WF = wf.get();

@@ -6,8 +6,8 @@ class TDSARRAY;
 class TRichLabel;
 
 // Creates DIC, Filtry and WF of the framework object when they are not set
-// yet (they live until the process ends) and makes the data objects' find
-// box the one of Filtry.
+// yet (they live until the process ends), makes the data objects' find
+// box the one of Filtry and their GoEditor the generic record editor.
 void CreateFrameworkServices(TXDorskPlus &x);
 
 // Shows a slot's record count in an HTML label (TDSARRAY::LabelCount); the
