@@ -4,6 +4,9 @@
 #include "cards/ui/kartadatowanie.h"
 #include "cards/ui/kartaedytor.h"
 #include "cards/ui/kartavedytor.h"
+#include "oee/ui/analiza.h"
+
+#include <QLabel>
 
 #include "cards/kdb.h"
 #include "cards/tkk.h"
@@ -54,9 +57,38 @@ void TK_Factory::KartaPrint(bool /*preview*/)
     X.D->OK_Note(NotAvailableText(QStringLiteral("Wydruk wzoru karty")));
 }
 
-void TK_Factory::ShowAnaliza(int /*id*/, const QString & /*name*/)
+void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
 {
-    X.D->OK_Note(NotAvailableText(QStringLiteral("Analiza")));
+    if (!DM)
+        return;
+    try {
+        KK.LoadFromDB(KK.CS.id, DM->pFIBQueryP1);
+    } catch (const EFibError &e) {
+        X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + KK.CS.nazwa.toHtmlEscaped()
+                     + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
+        return;
+    }
+    TAnaliza f(X, *DM, KK, Parent);
+    f.Label_nazwa->setText(name);
+    f.AN->Hooks = AnalizaHooks();
+    if (F.Analiza)
+        F.Analiza(f);
+    else
+        f.exec();
+}
+
+TAnalizaHooks TK_Factory::AnalizaHooks()
+{
+    TAnalizaHooks h;
+    h.EdytujKarte = [this](int idk) { return KartaVEdit(1, idk); };
+    h.DrukujKarte = [this](int, const TCardRow &) {
+        X.D->OK_Note(NotAvailableText(QStringLiteral("Wydruk karty")));
+    };
+    h.RaportMiesieczny = [this] { X.D->OK_Note(NotAvailableText(QStringLiteral("Raport miesięczny"))); };
+    h.RaportZmianowy = [this] {
+        X.D->OK_Note(NotAvailableText(QStringLiteral("Raport zbiorczy z podzialem na zmiany")));
+    };
+    return h;
 }
 
 void TK_Factory::GetSetup()

@@ -10,7 +10,9 @@
 
 class QWidget;
 class TKK;
+class TAnaliza;
 class TK_DB;
+struct TAnalizaHooks;
 class TXDorskPlus;
 
 class TK_Factory {
@@ -32,6 +34,8 @@ public:
         std::function<int(int mode, int id)> EdytorKarty;
         // The card value editor: the stored card's id, 0 when nothing was stored.
         std::function<int(int mode, int id)> KartaVEdit;
+        // Runs the analysis window in place of its modal loop.
+        std::function<void(TAnaliza &)> Analiza;
     } F;
 
     // The shared settings (company name, footers), read by GetSetup.
@@ -42,7 +46,10 @@ public:
     int NowaKarta(int ids, int zmian);
     bool KorektaDatowania(int idk, int zmian);
     void KartaPrint(bool preview);
+    // The analysis window of the current workstation, with its configuration loaded.
     void ShowAnaliza(int id, const QString &name);
+    // What the analysis reaches through the card operations.
+    TAnalizaHooks AnalizaHooks();
     void GetSetup();
     void Ustawienia();
 

@@ -1,6 +1,6 @@
 #include "app/ui/mt.h"
 
-#include "app/ui/appimages.h"
+#include "cards/cardimages.h"
 #include "app/ui/mainview.h"
 #include "app/ui/kfactory.h"
 #include "cards/cardstore.h"

@@ -208,7 +208,7 @@ void THD_K::GetAllCard(bool asReport)
         first += QStringLiteral("SUM(KB%1)as B%1, SUM(KBN%1)as BN%1, ").arg(i);
     first += QStringLiteral(
         "sum(iw) as wykonano, sum(tpracy) as ccp, sum(tawaria)as tawariaS,sum(tpp)as tppS,sum(tpnp)as tpnpS, ");
-    QStringList sql{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law  ")};
+    QStringList sql{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law, sum(lpz) as lpzS  ")};
     // Defects entered as one value are summed from their own column.
     const bool oneValue = K.KBR.mode == 1;
     if (oneValue)
@@ -246,6 +246,7 @@ void THD_K::GetAllCard(bool asReport)
             oneValue ? sum(QStringLiteral("brakiS")) : 0);
     ile_kart = qint32(sum(QStringLiteral("lk")));
     ile_awarii = qint32(sum(QStringLiteral("law")));
+    ile_pz = qint32(sum(QStringLiteral("lpzS")));
 
     const qint64 ordered = qint64(K.BazaH) * 3600 * ile_kart;
     runEngine(ordered, sum(QStringLiteral("ccp")) * 60, sum(QStringLiteral("tawariaS")) * 60,

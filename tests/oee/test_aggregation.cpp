@@ -61,9 +61,10 @@ protected:
         addCard(2024, 3, 1, 1,
                 {{"t1", 30}, {"t2", 20}, {"t3", 15}, {"t5", 7}, {"tpp", 30}, {"tawaria", 20}, {"tpz", 15},
                  {"tpnp", 7}, {"tpracy", 300}, {"iw", 1000}, {"kb1", 5}, {"kbn1", 2}, {"kb2", 3}, {"kbn2", 1},
-                 {"la", 1}, {"ok", 1}});
+                 {"la", 1}, {"lpz", 2}, {"ok", 1}});
         addCard(2024, 3, 2, 2,
-                {{"t1", 60}, {"tpp", 60}, {"tpracy", 360}, {"iw", 1200}, {"kb1", 10}, {"la", 2}, {"ok", 3}});
+                {{"t1", 60}, {"tpp", 60}, {"tpracy", 360}, {"iw", 1200}, {"kb1", 10}, {"la", 2}, {"lpz", 1},
+                 {"ok", 3}});
         addCard(2024, 3, 3, 1, {{"t2", 40}, {"tawaria", 40}, {"tpracy", 400}, {"iw", 800}, {"kbn2", 4}, {"la", 1}});
         addCard(2024, 4, 1, 1, {{"tpracy", 100}, {"iw", 100}});
         addCard(2023, 3, 1, 1, {{"tpracy", 100}, {"iw", 100}});
@@ -99,6 +100,7 @@ TEST_F(Aggregation, ThreeCardsOfAMonthAreSummed)
     EXPECT_EQ(hd.KB_BrakiProcentStr, QStringLiteral("0.60%"));
     EXPECT_FALSE(hd.KB_Podzial);
     EXPECT_EQ(hd.ile_awarii, 4);
+    EXPECT_EQ(hd.ile_pz, 3);  // changeovers are summed with the times
 
     const ToeeE_dwe &d = hd.OEE.dwe;
     EXPECT_EQ(d.CPracy, 1060 * 60);

@@ -1,7 +1,9 @@
-#include "app/ui/appimages.h"
+#include "cards/cardimages.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
@@ -72,6 +74,23 @@ QImage note()
     return img;
 }
 
+QImage star(const QColor &c)
+{
+    QImage img = blank();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c.darker(160), 1));
+    p.setBrush(c);
+    QPolygonF poly;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 7.2 : 3.0;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        poly << QPointF(8 + r * std::cos(a), 8.4 + r * std::sin(a));
+    }
+    p.drawPolygon(poly);
+    return img;
+}
+
 }  // namespace
 
 const TImageList &ImageList_stan()
@@ -96,10 +115,11 @@ const TImageList &ImageList_ev()
     return l;
 }
 
+// A score of s shows s stars of image s - 1: red for the worst, green for the best.
 const TImageList &ImageList_so()
 {
-    static const TImageList l{dot(QColor(0xC0, 0xC0, 0xC0)), dot(QColor(0xD0, 0x20, 0x20)),
-                              dot(QColor(0xE0, 0xA0, 0x10)), dot(QColor(0x90, 0xC0, 0x20)),
-                              dot(QColor(0x20, 0xA0, 0x40))};
+    static const TImageList l{star(QColor(0xD0, 0x20, 0x20)), star(QColor(0xE8, 0x80, 0x10)),
+                              star(QColor(0xE8, 0xC0, 0x10)), star(QColor(0x90, 0xC0, 0x20)),
+                              star(QColor(0x20, 0xA0, 0x40))};
     return l;
 }

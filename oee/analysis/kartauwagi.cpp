@@ -1,0 +1,47 @@
+#include "oee/analysis/kartauwagi.h"
+
+#include "services/utils/veltrax.h"
+
+namespace {
+
+QString minuty(qint64 sec) { return QString::number(sec / 60) + QStringLiteral(" min"); }
+
+QString sztuk(qint64 n) { return TmyStr::MyFormatFloat(QStringLiteral("# ### ##0"), double(n)) + QStringLiteral(" szt."); }
+
+}  // namespace
+
+QStringList KartaUwagi(const THD_K &hd, int shiftHours)
+{
+    QStringList out;
+    const qint64 shift = qint64(shiftHours) * 3600;
+    const qint64 work = hd.OEE.dwe.CPracy;  // the card's working time
+    const qint64 marked = hd.PS_Suma + work;
+    if (marked > shift)
+        out << QStringLiteral("Czas oznaczony (postoje ") + minuty(hd.PS_Suma) + QStringLiteral(" + czas pracy ")
+                   + minuty(work) + QStringLiteral(" = ") + minuty(marked) + QStringLiteral(") przekracza czas zmiany (")
+                   + minuty(shift) + QStringLiteral(") o ") + minuty(marked - shift) + QLatin1Char('.');
+    const qint64 available = hd.OEE.Dostepnosc.Sec;
+    if (work > 0 && work > available) {
+        QString share = available > 0 ? TmyStr::MyFormatFloat(QStringLiteral("0.00"), 100.0 * double(work) / double(available))
+                                            + QLatin1Char('%')
+                                      : QStringLiteral("ponad 100%");
+        out << QStringLiteral("Wykorzystanie ") + share + QStringLiteral(" przekracza 100% (czas pracy ") + minuty(work)
+                   + QStringLiteral(" przy czasie dostępnym ") + minuty(available) + QStringLiteral(").");
+    }
+    if (hd.KB_Suma > hd.produkt_brutto)
+        out << QStringLiteral("Braki (") + sztuk(hd.KB_Suma) + QStringLiteral(") przekraczają ilość wykonaną (")
+                   + sztuk(hd.produkt_brutto) + QStringLiteral(").");
+    if (work < 0)
+        out << QStringLiteral("Czas pracy jest ujemny (") + minuty(work) + QStringLiteral(").");
+    if (hd.produkt_brutto == 0 && work > 0)
+        out << QStringLiteral("Brak ilości wykonanej przy czasie pracy ") + minuty(work) + QLatin1Char('.');
+    return out;
+}
+
+QString KartaUwagiPytanie(const QStringList &uwagi)
+{
+    QString s = QStringLiteral("<b>Dane karty budzą wątpliwości:</b><br><br>");
+    for (const QString &u : uwagi)
+        s += QStringLiteral("- ") + u.toHtmlEscaped() + QStringLiteral("<br>");
+    return s + QStringLiteral("<br>Czy mimo to zatwierdzić kartę ?");
+}
