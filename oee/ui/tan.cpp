@@ -121,6 +121,7 @@ void TAN::K_Get()
     TFibDataSet *ds = DSA.DS(1);
     if (!ds)
         return;
+    ++Przeladowania;
     AnalizaKartySelect(*ds, KK.CS.id, AnalizaFiltr());
     const bool opened = open(1, DO_K);
     try {

@@ -44,6 +44,7 @@ public:
     TVeltraDataObject DO_K;
     TVeltraDataObject DO_EV;
     std::unique_ptr<THD_K> HDG;  // all listed cards
+    int Przeladowania = 0;       // reloads of the card list so far
 
     void Build();
     void K_Get();

@@ -12,6 +12,7 @@
 #include "cards/tkp.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
+#include "oee/ui/analiza.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 #include "services/db/dbcreate.h"
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextStream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -614,6 +616,33 @@ TEST_F(MainWindow, WorkstationButtonsOpenTheEditorAndSelectWhatItStored)
     EXPECT_EQ(mt().DSA.ID(1), P.stPrasa) << "stored: that workstation is selected";
     F->XiButton10->click();
     EXPECT_EQ(opened, (QList<QPair<int, int>>{{0, P.stB}, {1, P.stB}, {2, P.stPrasa}}));
+    EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
+}
+
+TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
+{
+    start("szef1");
+    selectStation(P.stA);
+    int shown = 0;
+    prog->Factory->F.Analiza = [&](TAnaliza &a) {
+        ++shown;
+        a.show();
+        EXPECT_EQ(a.KK.CS.id, P.stA);
+        EXPECT_EQ(a.Label_nazwa->text(), QStringLiteral("Tokarka A"));
+        EXPECT_EQ(a.AN->DSA.DS(1)->RecordCount(), 2);  // c1 and c2 of this month
+        EXPECT_FALSE(a.Button_status->isEnabled());  // approving is not this foreman's right
+        EXPECT_TRUE(a.Button_edytuj->isEnabled());
+        int edited = 0;
+        prog->Factory->F.KartaVEdit = [&](int mode, int id) {
+            edited = mode * 1000 + id;
+            return 0;
+        };
+        a.Button_edytuj->click();
+        EXPECT_EQ(edited, 1000 + a.AN->DSA.ID(1));
+        a.close();
+    };
+    F->XiButton12->click();
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
 }
 

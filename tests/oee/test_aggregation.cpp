@@ -128,7 +128,7 @@ TEST_F(Aggregation, ThreeCardsOfAMonthAreSummed)
         first += QStringLiteral("SUM(KB%1)as B%1, SUM(KBN%1)as BN%1, ").arg(i);
     first += QStringLiteral(
         "sum(iw) as wykonano, sum(tpracy) as ccp, sum(tawaria)as tawariaS,sum(tpp)as tppS,sum(tpnp)as tpnpS, ");
-    EXPECT_EQ(hd.RIBQ.SQL, (QStringList{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law  "),
+    EXPECT_EQ(hd.RIBQ.SQL, (QStringList{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law, sum(lpz) as lpzS  "),
                                         QStringLiteral("from karty"), QStringLiteral("where id_sr =:idsr"),
                                         QStringLiteral("and rok=:rok "), QStringLiteral(" and mc=:mc")}));
     EXPECT_TRUE(hd.RTRansaction.Active());  // open until the next query
