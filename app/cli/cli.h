@@ -18,7 +18,9 @@ using CliFunction = std::function<int(const CliArgs &)>;
 class CliCommand {
 public:
     // `flags` lists the options that take no value (e.g. "only-unapproved").
-    CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags = {});
+    // `paints`: the command draws pictures and gets a display-less
+    // QGuiApplication (fonts need one) instead of a QCoreApplication.
+    CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags = {}, bool paints = false);
 };
 
 // Output helpers: UTF-8 on standard output / standard error.

@@ -1,14 +1,17 @@
 #include "app/cli/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct Entry {
     QString usage;
     CliFunction fn;
     QStringList flags;
+    bool paints = false;
 };
 QMap<QString, Entry> &registry()
 {
@@ -17,9 +20,10 @@ QMap<QString, Entry> &registry()
 }
 }  // namespace
 
-CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags)
+CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags, bool paints)
 {
-    registry().insert(QString::fromUtf8(name), Entry{QString::fromUtf8(usage), std::move(fn), std::move(flags)});
+    registry().insert(QString::fromUtf8(name),
+                      Entry{QString::fromUtf8(usage), std::move(fn), std::move(flags), paints});
 }
 
 bool CliArgs::has(const QString &name) const
@@ -75,7 +79,13 @@ static void usage()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A drawing command paints off screen: no display is needed or used.
+    const auto named = argc > 1 ? registry().constFind(QString::fromLocal8Bit(argv[1])) : registry().cend();
+    const bool paints = named != registry().cend() && named.value().paints;
+    if (paints)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(paints ? new QGuiApplication(argc, argv)
+                                                 : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("Orbanta"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {

@@ -1,0 +1,116 @@
+#include "app/cli/cli.h"
+#include "app/cli/clidatabase.h"
+
+#include "oee/aggregation/hdk.h"
+#include "oee/charts/agtool.h"
+#include "oee/engine/oeejson.h"
+
+#include <QImage>
+#include <climits>
+
+namespace {
+
+// A whole number option in min..max; false (with a message) when malformed.
+bool number(const CliArgs &a, const char *name, int min, int max, int &out)
+{
+    const QString key = QString::fromLatin1(name);
+    if (!a.has(key))
+        return true;
+    bool ok = false;
+    const int v = a.value(key).toInt(&ok);
+    if (!ok || v < min || v > max) {
+        CliErr(QStringLiteral("Nieprawidłowa wartość --%1: %2\n").arg(key, a.value(key)));
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+int chart(const CliArgs &a)
+{
+    int card = 0, station = 0, year = 0, month = 0, width = 0;
+    if (!number(a, "card", 0, INT_MAX, card) || !number(a, "station", 0, INT_MAX, station)
+        || !number(a, "year", 0, 65535, year) || !number(a, "month", 0, 12, month)
+        || !number(a, "width", 1, 16000, width))
+        return 2;
+    const QString kindName = a.value(QStringLiteral("kind"));
+    TAnalysisChart kind;
+    if (kindName == QLatin1String("oee"))
+        kind = TAnalysisChart::OEE;
+    else if (kindName == QLatin1String("stops"))
+        kind = TAnalysisChart::Stops;
+    else if (kindName == QLatin1String("defects"))
+        kind = TAnalysisChart::Defects;
+    else {
+        CliErr(QStringLiteral("Podaj --kind oee, stops albo defects\n"));
+        return 2;
+    }
+    const QString png = a.value(QStringLiteral("png"));
+    if (png.isEmpty()) {
+        CliErr(QStringLiteral("Podaj --png PLIK\n"));
+        return 2;
+    }
+    const bool byCard = a.has(QStringLiteral("card"));
+    if (!byCard && (!a.has(QStringLiteral("station")) || !a.has(QStringLiteral("year")))) {
+        CliErr(QStringLiteral("Podaj --station ID --year R albo --card ID\n"));
+        return 2;
+    }
+    const auto db = CliOpenDatabase(a);
+    if (!db)
+        return 1;
+
+    TKK kk;
+    TAnalizaFiltr filtr;
+    TFibTransaction tr(db.get(), TFibTrKind::Read);
+    TFibQuery q(db.get(), &tr);
+    QImage img;
+    try {
+        THD_K hd(db.get(), kk, filtr);
+        if (byCard) {
+            q.SQL = QStringList{QStringLiteral("select * from karty where id = :id")};
+            q.SetParam(QStringLiteral("id"), card);
+            q.ExecQuery();
+            if (q.Eof()) {
+                CliErr(QStringLiteral("Brak karty o numerze %1\n").arg(card));
+                return 1;
+            }
+            const int idsr = q.AsInteger(QStringLiteral("id_sr"));
+            if (a.has(QStringLiteral("station")) && idsr != station) {
+                CliErr(QStringLiteral("Karta %1 nie należy do stanowiska %2\n").arg(card).arg(station));
+                return 1;
+            }
+            TFibTransaction ktr(db.get(), TFibTrKind::Read);
+            TFibQuery kq(db.get(), &ktr);
+            kk.LoadFromDB(idsr, kq);
+            kk.CS.id = idsr;
+            hd.Reset();
+            hd.DataFromDS(q);
+        } else {
+            kk.LoadFromDB(station, q);
+            kk.CS.id = station;
+            filtr.rok = std::uint16_t(year);
+            filtr.mc = std::uint16_t(month);
+            hd.GetAllCard(false);
+        }
+        const qreal dpr = width > 0 ? qreal(width) / AnalysisChartWidth(kind) : 1.0;
+        img = AnalysisChartImage(hd, kind, !byCard, a.has(QStringLiteral("pareto")), false, dpr);
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return 1;
+    }
+    if (!img.save(png, "PNG")) {
+        CliErr(QStringLiteral("Nie można zapisać pliku %1\n").arg(png));
+        return 1;
+    }
+    TJsonOut j;
+    j.beginObject().value("plik", png).value("szerokosc", img.width()).value("wysokosc", img.height()).endObject();
+    CliOut(j.text() + QLatin1Char('\n'));
+    return 0;
+}
+
+CliCommand reg("chart",
+               "chart --database NAZWA (--station ID --year R [--month M] | --card ID) --kind oee|stops|defects "
+               "[--pareto] --png PLIK [--width W]   wykres analizy karty albo okresu (PNG)",
+               chart, {QStringLiteral("pareto")}, true);
+
+}  // namespace
