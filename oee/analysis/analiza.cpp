@@ -107,13 +107,6 @@ QString AnalizaStraty(const TKP &K)
            + QStringLiteral("<br><br>");
 }
 
-QString AnalizaBrakiCaption(const QString &prefix, const THD_K &hd)
-{
-    return prefix + QStringLiteral("Braki łącznie: ") + TmyStr::MyFormatFloat(QStringLiteral("# ##0"), double(hd.KB_Suma))
-           + QStringLiteral(" [ ") + hd.KB_BrakiProcentStr + QStringLiteral(" ]  przy ilości wykonanej brutto: ")
-           + TmyStr::MyFormatFloat(QStringLiteral("# ### ##0"), double(hd.produkt_brutto));
-}
-
 QString AnalizaGwiazdki(int s)
 {
     if (s < 1 || s > 5)

@@ -30,9 +30,6 @@ QString AnalizaIlosci(const TCardRow &r);
 // Whether changeover and setup count as losses in the configuration.
 QString AnalizaStraty(const TKP &K);
 
-// The caption of a defect chart: the prefix, then the defects and their share.
-QString AnalizaBrakiCaption(const QString &prefix, const THD_K &hd);
-
 // s stars for a score s of 1 to 5 (image s - 1 of the assessment list);
 // nothing for any other score.
 QString AnalizaGwiazdki(int s);

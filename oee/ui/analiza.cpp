@@ -284,16 +284,16 @@ void TAnaliza::buildUi()
 
     // "OEE".
     auto *tabOEE = named<QWidget>(QStringLiteral("TabSheet_oee"));
-    auto *to = new QHBoxLayout(tabOEE);
-    Scroll_oee = imagePage(QStringLiteral("Scroll_oee"), Image_oee1, Image_oee2, tabOEE);
-    to->addWidget(Scroll_oee, 1);
-    auto *oeeSide = new QVBoxLayout;
+    auto *to = new QVBoxLayout(tabOEE);
+    auto *oeeHead = new QHBoxLayout;
     Label_straty = rich(QStringLiteral("Label_straty"), tabOEE);
     Button_legenda = named<QPushButton>(QStringLiteral("Button_legenda"), QStringLiteral("legenda"), tabOEE);
-    oeeSide->addWidget(Label_straty);
-    oeeSide->addWidget(Button_legenda, 0, Qt::AlignLeft);
-    oeeSide->addStretch(1);
-    to->addLayout(oeeSide);
+    oeeHead->addWidget(Label_straty);
+    oeeHead->addStretch(1);
+    oeeHead->addWidget(Button_legenda, 0, Qt::AlignTop);
+    to->addLayout(oeeHead);
+    Scroll_oee = imagePage(QStringLiteral("Scroll_oee"), Image_oee1, Image_oee2, tabOEE);
+    to->addWidget(Scroll_oee, 1);
     PageControl1->addTab(tabOEE, QStringLiteral("OEE"));
 
     // "Klasyfikacja braków".
@@ -535,17 +535,11 @@ void TAnaliza::ShowOpisy(const QString &opis, const QString &opis2)
 
 void TAnaliza::UlozSO(int height)
 {
-    const int w = 640;
-    Label_so1->setGeometry(0, 0, w, height);
-    Label_so2->setGeometry(0, height + 10, w, height);
+    const int w = 640, m = 8;  // a margin from the page's edges
+    Label_so1->setGeometry(m, m, w, height);
+    Label_so2->setGeometry(m, m + height + 10, w, height);
     if (QWidget *content = Label_so1->parentWidget())
-        content->resize(w, 2 * height + 10);
-}
-
-int TAnaliza::SzerokoscWykresu() const
-{
-    // The stop page is the narrowest of the chart pages; keep clear of its scroll bar.
-    return std::max(300, Scroll_pp->viewport()->width() - 4);
+        content->resize(w + 2 * m, 2 * height + 10 + 2 * m);
 }
 
 void TAnaliza::UstawObraz(QLabel *image, const QImage &picture)

@@ -110,8 +110,6 @@ public:
     // A chart picture (drawn for the screen's pixel ratio); the lower
     // picture of each tab follows 10 px under the upper one.
     void UstawObraz(QLabel *image, const QImage &picture);
-    // Width available to the charts (logical pixels).
-    int SzerokoscWykresu() const;
 
     static QColor JasnoCzerwony() { return QColor(255, 213, 213); }
     static QColor Czerwony() { return QColor(255, 0, 0); }

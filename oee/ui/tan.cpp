@@ -8,6 +8,7 @@
 #include "framework/ui/veltragrid.h"
 #include "oee/analysis/analiza.h"
 #include "oee/analysis/kartauwagi.h"
+#include "oee/charts/agtool.h"
 #include "oee/ui/analiza.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
@@ -15,6 +16,7 @@
 #include "services/ui/richlabel.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 
@@ -191,10 +193,22 @@ void TAN::clearCard()
 
 void TAN::wykresyKarty(const THD_K *hd)
 {
-    (void)hd;  // the charts come with the chart drawing
+    const qreal dpr = F.devicePixelRatioF();
+    const auto chart = [&](TAnalysisChart kind, bool pareto, bool minutes) {
+        return hd ? AnalysisChartImage(*hd, kind, false, pareto, minutes, dpr) : QImage();
+    };
+    F.UstawObraz(F.Image_pp1, chart(TAnalysisChart::Stops, F.CheckBox_pareto_pp->isChecked(), F.CheckBox_minuty->isChecked()));
+    F.UstawObraz(F.Image_oee1, chart(TAnalysisChart::OEE, false, false));
+    F.UstawObraz(F.Image_kb1, chart(TAnalysisChart::Defects, F.CheckBox_pareto_kb->isChecked(), false));
 }
 
-void TAN::wykresyGrupy() {}
+void TAN::wykresyGrupy()
+{
+    const qreal dpr = F.devicePixelRatioF();
+    F.UstawObraz(F.Image_pp2, AnalysisChartImage(*HDG, TAnalysisChart::Stops, true, F.CheckBox_pareto_pp->isChecked(), false, dpr));
+    F.UstawObraz(F.Image_oee2, AnalysisChartImage(*HDG, TAnalysisChart::OEE, true, false, false, dpr));
+    F.UstawObraz(F.Image_kb2, AnalysisChartImage(*HDG, TAnalysisChart::Defects, true, F.CheckBox_pareto_kb->isChecked(), false, dpr));
+}
 
 void TAN::OpisGrupy()
 {

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -340,6 +341,24 @@ TEST_F(Analysis, SelectedCardAndAllCardsTextsAreTheAggregations)
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(ev->FieldValue(r, "typ").toInt(), 4);
     Shoot(w.get(), QStringLiteral("analiza_karta"));
+
+    // The six pictures; each lower one 10 px under the upper one.
+    for (const auto &[upper, lower] : {std::pair{w->Image_pp1, w->Image_pp2}, std::pair{w->Image_oee1, w->Image_oee2},
+                                       std::pair{w->Image_kb1, w->Image_kb2}}) {
+        ASSERT_FALSE(upper->pixmap().isNull()) << upper->objectName().toStdString();
+        ASSERT_FALSE(lower->pixmap().isNull()) << lower->objectName().toStdString();
+        EXPECT_EQ(lower->y(), upper->height() + 10);
+    }
+    // The pareto switch draws both stop charts again.
+    const qint64 before = w->Image_pp1->pixmap().cacheKey(), beforeAll = w->Image_pp2->pixmap().cacheKey();
+    w->CheckBox_pareto_pp->click();
+    EXPECT_NE(w->Image_pp1->pixmap().cacheKey(), before);
+    EXPECT_NE(w->Image_pp2->pixmap().cacheKey(), beforeAll);
+    const char *tabs[] = {"karta", "postoje", "oee", "braki", "ocena", "lista", "opis"};
+    for (int t = 1; t < w->PageControl1->count(); ++t) {
+        w->PageControl1->setCurrentIndex(t);
+        Shoot(w.get(), QStringLiteral("analiza_") + QString::fromLatin1(tabs[t]));
+    }
 }
 
 TEST_F(Analysis, TypedYearReloadsOnceHalfASecondAfterTheLastKey)
