@@ -92,10 +92,21 @@ void TmyGraph::Gradient(QPainter &can, const QRect &r, TColor ColFrom, TColor Co
     QImage img(rr.size(), QImage::Format_RGB32);
     const int w = rr.width();
     const int h = rr.height();
+    // The horizontal styles vary along x only, the vertical ones along y
+    // only: one line or one colour per row is computed and repeated (the
+    // charts draw many of these).
+    const bool alongX = Style == gsHorizontal1 || Style == gsHorizontal2 || Style == gsHorizontal3;
+    const bool alongY = Style == gsVertical1 || Style == gsVertical2 || Style == gsVertical3;
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = Mix(ColFrom, ColTo, GradientPos(Style, x, y, w, h));
+        if (alongX && y > 0) {
+            std::copy_n(reinterpret_cast<const QRgb *>(img.constScanLine(0)), w, line);
+        } else if (alongY) {
+            std::fill_n(line, w, Mix(ColFrom, ColTo, GradientPos(Style, 0, y, w, h)));
+        } else {
+            for (int x = 0; x < w; ++x)
+                line[x] = Mix(ColFrom, ColTo, GradientPos(Style, x, y, w, h));
+        }
     }
     can.drawImage(rr.topLeft(), img);
 }

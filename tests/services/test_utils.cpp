@@ -346,6 +346,19 @@ TEST(UtilsGraph, GradientGrayScaleAndThumbnail)
     EXPECT_EQ(img.pixel(5, 4), qRgb(255, 0, 0));  // centre line = first colour
     EXPECT_EQ(img.pixel(0, 4), qRgb(0, 0, 255));  // edges = second colour
 
+    // Vertical styles: every pixel of a row alike, rows from one colour to the other.
+    QImage v(4, 5, QImage::Format_RGB32);
+    {
+        QPainter p(&v);
+        TmyGraph::Gradient(p, v.rect(), RGBColor(0, 0, 0), RGBColor(200, 100, 40), gsVertical1);
+    }
+    for (int y = 0; y < 5; ++y)
+        for (int x = 1; x < 4; ++x)
+            EXPECT_EQ(v.pixel(x, y), v.pixel(0, y));
+    EXPECT_EQ(v.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(v.pixel(0, 2), qRgb(100, 50, 20));
+    EXPECT_EQ(v.pixel(0, 4), qRgb(200, 100, 40));
+
     QImage rgb(3, 1, QImage::Format_RGB32);
     rgb.setPixel(0, 0, qRgb(255, 0, 0));
     rgb.setPixel(1, 0, qRgb(0, 255, 0));
