@@ -101,6 +101,7 @@ protected:
         P.g1 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Obróbka")});
         P.g2 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Montaż")});
         TKP k;
+        k.BazaH = 8;
         k.IleZmian = 3;
         const QString st = "insert into stanowiska (nazwa, kopis, id_g, zmian, arch, karta) values (:n, :k, :g, :z, :a, :c)";
         P.stA = insert(d, st, {QStringLiteral("Tokarka A"), QStringLiteral("toczenie wałków"), P.g1, 3, 0, k.ToBytes()});
