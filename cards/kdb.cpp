@@ -36,8 +36,9 @@ void TK_DB::DataModuleCreate()
     CFG.S.AppName = QStringLiteral("Orbanta");
     CFG.S.nr_wersji_bazy = kStructureVersion;
     CFG.S.w_sieciowa = true;
-    // Default only: the server settings file may set another (read below).
-    CFG.S.a_pass = QStringLiteral("m4rt9kq2z");
+    // Default only: the server settings file may set another (read below);
+    // the default works only while the database has no active account.
+    CFG.S.a_pass = TZeph_Usr::DefaultEmergencyPassword();
     CFG.S.path_user_folder = QStringLiteral("veltrasoft\\orbanta\\");
     CFG.S.GuideFileName = QStringLiteral("orbanta_podrecznik.pdf");
     CFG.S.useGuide = true;

@@ -47,16 +47,19 @@ TKK &KK()
 bool TKK::LoadFromDB(int n, TFibQuery &q)
 {
     QByteArray blob;
+    QString nazwa;
     bool found = false;
     const bool unit = q.Transaction && q.Transaction->IsUnitOfWork() && q.Transaction->InTransaction();
     try {
-        q.Restart(QStringList{QStringLiteral("select karta from stanowiska"), QStringLiteral("where id = :id")},
+        q.Restart(QStringList{QStringLiteral("select karta, nazwa from stanowiska"), QStringLiteral("where id = :id")},
                   TFibTrKind::Read);
         q.SetParam(QStringLiteral("id"), n);
         q.ExecQuery();
         found = !q.Eof();
-        if (found)
+        if (found) {
             blob = q.Fields(0).toByteArray();
+            nazwa = q.Fields(1).toString();
+        }
         q.Close();
         if (!unit)
             q.Transaction->Commit();
@@ -73,7 +76,16 @@ bool TKK::LoadFromDB(int n, TFibQuery &q)
                             .arg(n)
                             .arg(blob.size())
                             .arg(TKP::Size));
-    K.FromBytes(blob);
+    TKP k;
+    k.FromBytes(blob);
+    // Figures computed from such a record would be wrong without a word.
+    const QStringList bad = tkp::RangeErrors(k);
+    if (!bad.isEmpty())
+        throw ETKPError(QStringLiteral("Konfiguracja karty stanowiska %1 (%2) ma wartości spoza zakresu: %3. "
+                                       "Popraw je w edytorze stanowiska.")
+                            .arg(n)
+                            .arg(nazwa, bad.join(QStringLiteral("; "))));
+    K = k;
     CS.id = n;
     return true;
 }

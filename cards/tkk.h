@@ -44,7 +44,8 @@ public:
 
     // Reads the configuration of workstation `n` (stanowiska.karta) into K
     // and makes `n` the current workstation (CS.id). A missing row or a
-    // record shorter than TKP::Size raises ETKPError and leaves K as it was;
+    // record shorter than TKP::Size or with a field outside its range
+    // (tkp::RangeErrors) raises ETKPError and leaves K as it was;
     // database errors arrive as EFibError.
     bool LoadFromDB(int n, TFibQuery &q);
 

@@ -2,6 +2,8 @@
 
 #include "services/utils/win1250.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -334,4 +336,36 @@ bool TKP::operator==(const TKP &o) const
 {
     return KSTOP == o.KSTOP && KBR == o.KBR && KSO == o.KSO && TPM == o.TPM && BazaH == o.BazaH
            && IleZmian == o.IleZmian && i1 == o.i1 && i2 == o.i2 && b1 == o.b1 && b2 == o.b2;
+}
+
+QStringList tkp::RangeErrors(const TKP &k)
+{
+    QStringList e;
+    const auto range = [&e](const char *what, int value, int lo, int hi, const char *unit) {
+        if (value < lo || value > hi)
+            e << QStringLiteral("%1 = %2%3, dozwolone %4–%5%3")
+                     .arg(QString::fromUtf8(what))
+                     .arg(value)
+                     .arg(QString::fromUtf8(unit))
+                     .arg(lo)
+                     .arg(hi);
+    };
+    range("długość zmiany (BazaH)", k.BazaH, 1, 24, " h");
+    range("liczba zmian (IleZmian)", k.IleZmian, 1, 3, "");
+    range("sposób wyznaczania czasu pracy (KSTOP.mode)", k.KSTOP.mode, 0, 2, "");
+    range("sposób podawania braków (KBR.mode)", k.KBR.mode, 0, 2, "");
+    if (!std::isfinite(k.KSTOP.cc) || k.KSTOP.cc < 0)
+        e << QStringLiteral("czas cyklu (KSTOP.cc) = %1, dozwolona liczba skończona ≥ 0")
+                 .arg(QString::number(double(k.KSTOP.cc)));
+    return e;
+}
+
+void tkp::ClampRanges(TKP &k)
+{
+    k.BazaH = std::clamp<std::uint8_t>(k.BazaH, 1, 24);
+    k.IleZmian = std::clamp<std::uint8_t>(k.IleZmian, 1, 3);
+    k.KSTOP.mode = std::min<std::uint8_t>(k.KSTOP.mode, 2);
+    k.KBR.mode = std::min<std::uint8_t>(k.KBR.mode, 2);
+    if (!std::isfinite(k.KSTOP.cc) || k.KSTOP.cc < 0)
+        k.KSTOP.cc = 0;
 }

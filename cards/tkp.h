@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -135,4 +136,13 @@ namespace tkp {
 // The Windows-1250 bytes a text is stored as: unrepresentable characters
 // become "?", and the text is cut to TKP::TextLen characters.
 QByteArray EncodeText(const QString &s);
+
+// The fields the figures are computed from that hold a value outside their
+// range (shift length 1-24 h, shifts 1-3, the two methods 0-2, a cycle time
+// that is a finite number >= 0), one Polish line each naming the field, its
+// value and the range. Empty when the record is sound.
+QStringList RangeErrors(const TKP &k);
+// Brings those fields to the nearest value in range (a cycle time that is
+// not a number, or negative, becomes 0), so the editor can repair a record.
+void ClampRanges(TKP &k);
 }  // namespace tkp

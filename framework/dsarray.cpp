@@ -3,6 +3,7 @@
 #include "services/config/zephini.h"
 #include "services/db/myfibdatabase.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 
 #include <QDate>
 #include <QSet>
@@ -268,8 +269,8 @@ bool TDSARRAY::RecordDeleteWith(int n, const QString &question_field, const QStr
                                 const TRecordWrite &del)
 {
     return confirmAndRun(n,
-                         QStringLiteral("Usunąć rekord<br><b>") + FBN(n, question_field) + QStringLiteral("</b><br>")
-                             + guestion2,
+                         QStringLiteral("Usunąć rekord<br><b>") + RichEscape(FBN(n, question_field))
+                             + QStringLiteral("</b><br>") + guestion2,
                          del);
 }
 
@@ -278,7 +279,7 @@ bool TDSARRAY::RecordDelete(int n, const QString &question_field)
     const TDSARRAYI *s = Slot(n);
     const QString table = s ? s->table : QString();
     return confirmAndRun(n,
-                         QStringLiteral("Usunąć rekord<br><b>") + FBN(n, question_field) + QStringLiteral("</b>"),
+                         QStringLiteral("Usunąć rekord<br><b>") + RichEscape(FBN(n, question_field)) + QStringLiteral("</b>"),
                          QStringLiteral("delete from ") + table + QStringLiteral(" where id = :id"),
                          QStringLiteral("id"));
 }
@@ -287,8 +288,8 @@ bool TDSARRAY::RecordDeleteProcedure(int n, const QString &procedure_name, const
                                      const QString &guestion2)
 {
     return confirmAndRun(n,
-                         QStringLiteral("Usunąć rekord<br><b>") + FBN(n, question_field) + QStringLiteral("</b><br>")
-                             + guestion2,
+                         QStringLiteral("Usunąć rekord<br><b>") + RichEscape(FBN(n, question_field))
+                             + QStringLiteral("</b><br>") + guestion2,
                          QStringLiteral("Execute Procedure ") + procedure_name + QStringLiteral("(:p)"),
                          QStringLiteral("p"));
 }
@@ -484,7 +485,7 @@ QString TDSARRAY::HTML_FIELD_LIST(int n, int mode, const QStringList &labels, co
         if (i > 0)
             out += QStringLiteral("<br>");
         out += QStringLiteral("<font color=\"clBlue\">") + labels[i] + QStringLiteral("</font>") + ind
-               + FBN(n, fields.value(i));
+               + RichEscape(FBN(n, fields.value(i)));
     }
     return out;
 }
@@ -541,15 +542,15 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
         q.ExecQuery();
         while (!q.Eof() && ids.size() < Tcheck_list_set::MaxItems) {
             ids << q.AsInteger(QStringLiteral("id"));
-            const QString fraza = q.AsString(QStringLiteral("fraza"));
+            const QString fraza = RichEscape(q.AsString(QStringLiteral("fraza")));
             if (mode == 0) {
                 names << fraza;
             } else if (mode == 1) {
-                const QString uwagi = q.AsString(QStringLiteral("uwagi"));
+                const QString uwagi = RichEscape(q.AsString(QStringLiteral("uwagi")));
                 names << QStringLiteral("<b>") + fraza + QStringLiteral("</b> ")
                              + (uwagi.isEmpty() ? QString() : QStringLiteral("<i>") + uwagi + QStringLiteral("</i>"));
             } else {
-                names << QStringLiteral("<b>") + q.AsString(QStringLiteral("kategoria"))
+                names << QStringLiteral("<b>") + RichEscape(q.AsString(QStringLiteral("kategoria")))
                              + QStringLiteral("</b><ind=\"120\">") + fraza;
             }
             q.Next();

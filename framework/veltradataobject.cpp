@@ -3,6 +3,7 @@
 #include "framework/dsexportset.h"
 #include "framework/frxcc.h"
 #include "services/db/fibdataset.h"
+#include "services/richlabel/richtext.h"
 
 std::function<void(int, TFibDataSet *, const QStringList &, const QStringList &)> TVeltraDataObject::FindBoxHook;
 std::function<int(TVeltraDataObject &, int, int, int)> TVeltraDataObject::EditorHook;
@@ -308,7 +309,9 @@ QString TVeltraDataObject::VGridValue(int slot, const TFibDataSet &DS) const
     const TVeltraFieldsConfig &s = F[slot];
     const int col = DS.FieldIndex(s.FieldName);
     const QVariant raw = col < 0 ? QVariant() : DS.FieldValue(DS.CurrentRow(), col);
-    QString value = col < 0 ? QString() : DS.DisplayText(DS.CurrentRow(), col);
+    // The grid draws its cells as markup: the stored text is escaped, the
+    // program's own markup (check texts, HtmlField) is not.
+    QString value = col < 0 ? QString() : RichEscape(DS.DisplayText(DS.CurrentRow(), col));
     switch (s.FType) {
     case vfDate:
     case vfDateTime:

@@ -1,7 +1,9 @@
 #include "users/zephusr.h"
 
 #include "services/config/xdorskplus.h"
+#include "services/config/zephdebug.h"
 #include "services/config/zephini.h"
+#include "services/log/zephlog.h"
 #include "services/db/fibdb.h"
 #include "services/db/myfibdatabase.h"
 #include "services/utils/veltrax.h"
@@ -10,6 +12,7 @@
 #include "users/passwordstore.h"
 #include "users/useraccounts.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 namespace {
@@ -64,6 +67,11 @@ QString TZeph_Usr::DefaultServicePassword()
     return QStringLiteral("WRZOSIEC");
 }
 
+QString TZeph_Usr::DefaultEmergencyPassword()
+{
+    return QStringLiteral("m4rt9kq2z");
+}
+
 QString TZeph_Usr::WrongAutoLoginText()
 {
     return QStringLiteral(
@@ -75,10 +83,14 @@ QString TZeph_Usr::WrongAutoLoginText()
 void TZeph_Usr::ReadPasswordSettings(const TZephIniFile &ini)
 {
     const QString section = QLatin1String(kSettingsSection);
-    if (ini.ValueExists(section, QLatin1String(kServicePasswordKey)))
+    if (ini.ValueExists(section, QLatin1String(kServicePasswordKey))) {
         ServicePassword = ini.ReadString(section, QLatin1String(kServicePasswordKey), ServicePassword);
-    if (ini.ValueExists(section, QLatin1String(kEmergencyPasswordKey)))
+        ServicePasswordSet = true;
+    }
+    if (ini.ValueExists(section, QLatin1String(kEmergencyPasswordKey))) {
         X.CFG.S.a_pass = ini.ReadString(section, QLatin1String(kEmergencyPasswordKey), X.CFG.S.a_pass);
+        EmergencyPasswordSet = true;
+    }
 }
 
 void TZeph_Usr::stop(const QString &t)
@@ -122,24 +134,105 @@ bool TZeph_Usr::logowanie_s(const QString &pass)
     const QString entry = TmyStr::BezSpacjiZLewej(pass);
     if (entry.isEmpty())
         return false;
-    if (specialLogin(entry.toUpper()))
+    const SpecialAttempt special = specialAttempt(entry.toUpper());
+    if (!special.name.isEmpty() && special.refusal.isEmpty()) {
+        grantSpecial(special.name);
+        logSpecial(special);
         return true;
-    if (!tableLogin(entry))
+    }
+    // A special password refused may still be someone's own: the table
+    // decides, and only an entry that logs nobody in is logged as an attempt.
+    bool ok = false;
+    try {
+        ok = tableLogin(entry);
+    } catch (const EFibError &) {
+        if (!special.name.isEmpty())
+            logSpecial(special);
+        throw;
+    }
+    if (!ok) {
+        if (!special.name.isEmpty())
+            logSpecial(special);
         return false;
+    }
     if (OnLoginEvent)
         OnLoginEvent(CU.id);
     return true;
 }
 
-bool TZeph_Usr::specialLogin(const QString &upperEntry)
+TZeph_Usr::SpecialAttempt TZeph_Usr::specialAttempt(const QString &upperEntry)
 {
-    QString name;
-    if (specialMatches(ServicePassword, upperEntry))
-        name = QStringLiteral("Hasło SPEC");
-    else if (!uset.close_em_pass && specialMatches(X.CFG.S.a_pass, upperEntry))
-        name = QStringLiteral("Hasło AWARYJNE");
-    else
+    const QString notSet = QStringLiteral("w bazie są konta, a serwer.ini nie ustawia tego hasła");
+    SpecialAttempt a;
+    bool set = false;
+    if (specialMatches(ServicePassword, upperEntry)) {
+        a.name = QStringLiteral("Hasło SPEC");
+        set = ServicePasswordSet;
+    } else if (specialMatches(X.CFG.S.a_pass, upperEntry)) {
+        a.name = QStringLiteral("Hasło AWARYJNE");
+        set = EmergencyPasswordSet;
+        if (uset.close_em_pass) {
+            a.refusal = QStringLiteral("hasło awaryjne jest wyłączone");
+            return a;
+        }
+    } else if (ServicePasswordSet && specialMatches(DefaultServicePassword(), upperEntry)) {
+        // The published default after serwer.ini replaced it: an attempt worth a trace.
+        a.name = QStringLiteral("Hasło SPEC");
+        a.refusal = QStringLiteral("wbudowane hasło zastąpione w serwer.ini");
+        return a;
+    } else if (EmergencyPasswordSet && specialMatches(DefaultEmergencyPassword(), upperEntry)) {
+        a.name = QStringLiteral("Hasło AWARYJNE");
+        a.refusal = QStringLiteral("wbudowane hasło zastąpione w serwer.ini");
+        return a;
+    } else {
+        return a;
+    }
+    if (!set && !noActiveAccount())
+        a.refusal = notSet;
+    return a;
+}
+
+// True only when the database answers that it has no active account: a
+// database that cannot be asked does not open the built-in passwords.
+bool TZeph_Usr::noActiveAccount()
+{
+    TFibQuery *q = X.CFG.DB.TOOLIBQ;
+    try {
+        if (!q || !q->Transaction)
+            throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+        begin(*q, QStringLiteral("select first 1 id from ") + QLatin1String(kUsersTable)
+                      + QStringLiteral(" where status=0"));
+        q->ExecQuery();
+        const bool none = q->Eof();
+        q->Close();
+        q->Transaction->Rollback();
+        return none;
+    } catch (const EFibError &e) {
+        if (q && q->Transaction)
+            q->Transaction->Rollback();
+        Fib.Trace(QStringLiteral("Sprawdzenie kont przed hasłem specjalnym"), e);
         return false;
+    }
+}
+
+void TZeph_Usr::logSpecial(const SpecialAttempt &a)
+{
+    QString host = X.CFG.A.Computer_Name;
+    if (host.isEmpty())
+        host = Tmysystem::GetNetworkName();
+    const QString text = QStringLiteral("%1: %2; komputer %3, %4")
+                             .arg(a.name,
+                                  a.refusal.isEmpty() ? QStringLiteral("zalogowano")
+                                                      : QStringLiteral("odrzucone (") + a.refusal + QLatin1Char(')'),
+                                  host.left(60), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (X.KDebug)
+        X.KDebug->SMessageTime(text, false);
+    if (!X.LOG || !X.LOG->DoLogu1(TZeph_Log::kSpecialLogin, a.name, text))
+        qWarning().noquote() << text;
+}
+
+void TZeph_Usr::grantSpecial(const QString &name)
+{
     CU.zalogowany = true;
     CU.user = name;
     CU.user2 = name;
@@ -150,7 +243,6 @@ bool TZeph_Usr::specialLogin(const QString &upperEntry)
     CU.profil = 1;
     X.CFG.CS.profil_c_id = 1;
     CU.em_pass = true;
-    return true;
 }
 
 bool TZeph_Usr::tableLogin(const QString &entry)

@@ -107,6 +107,12 @@ public:
     // password is CFG.S.a_pass. Both may also be given as Argon2id hashes.
     QString ServicePassword;
     static QString DefaultServicePassword();
+    static QString DefaultEmergencyPassword();
+    // Whether the server settings file set each special password. One it did
+    // not set is the built-in default, which is published: it is accepted only
+    // while the database has no active account (a new plant's first start).
+    bool ServicePasswordSet = false;
+    bool EmergencyPasswordSet = false;
     // Reads both special passwords from section "sql" of the server settings
     // file (keys "s_pass" and "a_pass"); missing keys keep the current values.
     void ReadPasswordSettings(const TZephIniFile &serwerIni);
@@ -137,7 +143,14 @@ public:
     static QString NoRightsText() { return QStringLiteral("Nie masz uprawnień !!! "); }
 
 private:
-    bool specialLogin(const QString &upperEntry);
+    struct SpecialAttempt {
+        QString name;    // "Hasło SPEC", "Hasło AWARYJNE"; empty: not a special password
+        QString refusal; // why it is not accepted; empty: accepted
+    };
+    SpecialAttempt specialAttempt(const QString &upperEntry);
+    bool noActiveAccount();
+    void grantSpecial(const QString &name);
+    void logSpecial(const SpecialAttempt &a);
     bool tableLogin(const QString &entry);
     void loadRights(int id);
     void fullGrant();

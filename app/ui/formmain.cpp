@@ -11,6 +11,7 @@
 #include "framework/ui/zephwf.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/filtreditcolor.h"
 #include "services/ui/notememo.h"
 #include "services/ui/richlabel.h"
@@ -474,7 +475,7 @@ void TForm_main::connectSignals()
             return;
         const int id = X.USR->UserGet(QStringLiteral("Pracownik "), QString());
         if (id > 0) {
-            MultiFiltr2->set_filtr(X.USR->RU.user, id);
+            MultiFiltr2->set_filtr(RichEscape(X.USR->RU.user), id);
             MT.EV_Get();
         }
     });
@@ -703,7 +704,7 @@ void TForm_main::PomocClick()
     if (X.CFG.S.useGuide && QFileInfo::exists(guide))
         X.D->OdpalPodrecznik();
     else
-        X.D->OK_Note(QStringLiteral("Brak podręcznika użytkownika:<br>") + guide.toHtmlEscaped());
+        X.D->OK_Note(QStringLiteral("Brak podręcznika użytkownika:<br>") + RichEscape(guide));
 }
 
 void TForm_main::BiezacyMiesiac()

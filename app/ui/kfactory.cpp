@@ -11,6 +11,7 @@
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
+#include "services/richlabel/richtext.h"
 
 TK_Factory::TK_Factory(TXDorskPlus &x, TKK &kk) : X(x), KK(kk) {}
 
@@ -64,8 +65,8 @@ void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
     try {
         KK.LoadFromDB(KK.CS.id, DM->pFIBQueryP1);
     } catch (const EFibError &e) {
-        X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + KK.CS.nazwa.toHtmlEscaped()
-                     + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
+        X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(KK.CS.nazwa)
+                     + QStringLiteral("</b><br>") + RichEscape(e.Message));
         return;
     }
     TAnaliza f(X, *DM, KK, Parent);

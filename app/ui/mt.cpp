@@ -10,6 +10,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
 #include <QColor>
@@ -168,8 +169,8 @@ bool TMT::loadConfiguration()
         KK.LoadFromDB(KK.CS.id, DM.pFIBQueryP1);
         return true;
     } catch (const EFibError &e) {
-        X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + KK.CS.nazwa.toHtmlEscaped()
-                     + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
+        X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(KK.CS.nazwa)
+                     + QStringLiteral("</b><br>") + RichEscape(e.Message));
         return false;
     }
 }
@@ -192,7 +193,7 @@ void TMT::ST_Delete()
     const int id = DSA.ID(1);
     const QString name = DSA.FBN(1, QStringLiteral("nazwa"));
     if (DM.TestUEK(id)) {
-        const QString head = QStringLiteral("do stanowiska ") + name
+        const QString head = QStringLiteral("do stanowiska ") + RichEscape(name)
                              + QStringLiteral(" przypisane są karty kontrolne<br>usunięcie stanowiska jest "
                                               "jednoznaczne z usunieciem wszytskich kart<br>");
         if (!X.USR || X.USR->CU.profil != 1) {

@@ -8,6 +8,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/notememo.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
 #include <QButtonGroup>
@@ -529,8 +530,8 @@ bool TKarta_edytor::Buduj()
                 m_kk.K.FromBytes(s.karta);
         } catch (const ETKPError &e) {
             m_loading = false;
-            message(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + s.nazwa.toHtmlEscaped()
-                    + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
+            message(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(s.nazwa)
+                    + QStringLiteral("</b><br>") + RichEscape(e.Message));
             return false;
         } catch (const EFibError &e) {
             m_loading = false;
@@ -543,6 +544,17 @@ bool TKarta_edytor::Buduj()
             m_loading = false;
             message(QStringLiteral("Stanowisko nie istnieje.<br>Mogło zostać usunięte na innym komputerze."));
             return false;
+        }
+        // A record the cards cannot be computed from opens here to be repaired.
+        const QStringList bad = tkp::RangeErrors(m_kk.K);
+        if (!bad.isEmpty()) {
+            tkp::ClampRanges(m_kk.K);
+            if (m_db.X.D)
+                m_db.X.D->OK_Note(QStringLiteral("Konfiguracja karty stanowiska <b>") + RichEscape(s.nazwa)
+                                  + QStringLiteral("</b> ma wartości spoza zakresu:<br>- ")
+                                  + RichEscape(bad.join(QLatin1Char('\n'))).replace(QLatin1Char('\n'), QStringLiteral("<br>- "))
+                                  + QStringLiteral("<br><br>Pokazano je sprowadzone do zakresu. "
+                                                   "Sprawdź je i zapisz stanowisko przyciskiem OK."));
         }
         HTMLabel1->setVisible(m_db.TestUEK(idd));
         MultiEdit1->SetEditText(s.nazwa);
@@ -714,7 +726,7 @@ void TKarta_edytor::XiButton3Click()
         return;
     }
     if (stored == 0) {
-        message(QStringLiteral("Nie udało się zapisać stanowiska <b>") + s.nazwa.toHtmlEscaped()
+        message(QStringLiteral("Nie udało się zapisać stanowiska <b>") + RichEscape(s.nazwa)
                 + QStringLiteral("</b>.<br>Stanowisko nie istnieje: mogło zostać usunięte na innym komputerze."));
         return;
     }

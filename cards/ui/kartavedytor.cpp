@@ -5,6 +5,7 @@
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
 #include "services/db/myfibdatabase.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
@@ -151,7 +152,7 @@ QString TKarta_VEdytor::KartaUsunietaText()
 
 QString TKarta_VEdytor::DatowanieZajeteText(const QString &datowanie)
 {
-    return QStringLiteral("Karta z datowaniem <b>") + datowanie.toHtmlEscaped()
+    return QStringLiteral("Karta z datowaniem <b>") + RichEscape(datowanie)
            + QStringLiteral("</b> jest już w systemie: zapisano ją w międzyczasie na innym stanowisku.<br>"
                             "Karta nie została zapisana; wpisane wartości pozostały w formularzu.");
 }
@@ -790,7 +791,7 @@ bool TKarta_VEdytor::storeChanges()
         if (!(kartawartosci::ZKarty(now) == kartawartosci::ZKarty(seen))) {
             const cardstore::TOstatnieZdarzenie last = cardstore::OstatnieZdarzenie(uow, idd);
             uow.Rollback();
-            QString who = last.kto.toHtmlEscaped();
+            QString who = RichEscape(last.kto);
             if (last.czas.isValid())
                 who += (who.isEmpty() ? QString() : QStringLiteral(", "))
                        + Tmytime::DateTimeStr(last.czas);

@@ -3,6 +3,7 @@
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -54,7 +55,7 @@ bool TZeph_DICTIONARY::pick(const TZephDictRequest &r)
     Return_Field = res.fraza;
     Return_kod = res.kod;
     Return_Field2 = res.fraza2;
-    Return_Field_HTML = QStringLiteral("<b>") + res.kod + QStringLiteral("</b> ") + res.fraza;
+    Return_Field_HTML = QStringLiteral("<b>") + RichEscape(res.kod) + QStringLiteral("</b> ") + RichEscape(res.fraza);
     return true;
 }
 
@@ -99,7 +100,7 @@ int TZeph_DICTIONARY::ToMultiFiltr(quint8 nr, TMultiFiltr *mf)
         return 0;
     }
     if (mf)
-        mf->set_filtr(Return_Field, Return_id);
+        mf->set_filtr(RichEscape(Return_Field), Return_id);
     return Return_id;
 }
 

@@ -6,6 +6,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 #include "services/db/fibdataset.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
 #include <QCheckBox>
@@ -358,7 +359,7 @@ void TZeph_Filtry_Filtrbox1::Filtruj()
     m_ds->SetFilter(FiltrPredicate(s), filter_label);
     m_ds->SetFiltered(true);
     m_usun->setEnabled(true);
-    m_label->setText(filter_label.toHtmlEscaped());
+    m_label->setText(RichEscape(filter_label));
     m_label->setToolTip(filter_label);
 }
 

@@ -611,11 +611,11 @@ void TZeph_WF::WC_StatusBarCreate(QStatusBar *sb, const QString &userName, const
         return;
     const QString profile = profileName.isEmpty() ? XDP().CFG.CS.profil_c_name : profileName;
     const QString nb = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-    auto *user = new TRichLabel(nb + QStringLiteral(" Zalogowany <b> ") + userName.toHtmlEscaped()
+    auto *user = new TRichLabel(nb + QStringLiteral(" Zalogowany <b> ") + RichEscape(userName)
                                     + QStringLiteral("</b>") + nb,
                                 sb);
     user->setObjectName(QStringLiteral("Panel_user"));
-    auto *prof = new TRichLabel(nb + QStringLiteral(" Profil <b> ") + profile.toHtmlEscaped() + QStringLiteral("</b>")
+    auto *prof = new TRichLabel(nb + QStringLiteral(" Profil <b> ") + RichEscape(profile) + QStringLiteral("</b>")
                                     + nb,
                                 sb);
     prof->setObjectName(QStringLiteral("Panel_profil"));

@@ -1,6 +1,7 @@
 #include "oee/analysis/analiza.h"
 
 #include "services/db/fibdataset.h"
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
 #include <QDate>
@@ -81,11 +82,11 @@ void AnalizaKartySelect(TFibDataSet &ds, int idsr, const TAnalizaFiltr &f)
 QString AnalizaNaglowek(const TCardRow &r)
 {
     return QStringLiteral("datowanie:") + ind(100) + text(r, QStringLiteral("cCzas")) + QStringLiteral("<br><br>")
-           + QStringLiteral("kartę dodał:") + ind(100) + text(r, QStringLiteral("user_d")).toHtmlEscaped()
+           + QStringLiteral("kartę dodał:") + ind(100) + RichEscape(text(r, QStringLiteral("user_d")))
            + QStringLiteral("<br>") + QStringLiteral("Stan:") + ind(100) + text(r, QStringLiteral("cStanHTML"))
            + QStringLiteral("<br>") + QStringLiteral("Status:") + ind(100) + text(r, QStringLiteral("cStatusHTML"))
            + QStringLiteral("<br>") + QStringLiteral("kartę sprawdził:") + ind(100)
-           + text(r, QStringLiteral("user_z")).toHtmlEscaped() + QStringLiteral("<br>");
+           + RichEscape(text(r, QStringLiteral("user_z"))) + QStringLiteral("<br>");
 }
 
 QString AnalizaIlosci(const TCardRow &r)
@@ -119,7 +120,7 @@ QString AnalizaSOKarty(const THD_K &hd)
 {
     QString s = QStringLiteral("<b>Subiektywna ocena wyranej karty</b><hr><br>");
     for (int i = 1; i <= hd.SO_Pozycji; ++i)
-        s += hd.SO[i].nazwa.toHtmlEscaped() + ind(310) + QStringLiteral("<b>") + QString::number(hd.SO[i].ocena)
+        s += RichEscape(hd.SO[i].nazwa) + ind(310) + QStringLiteral("<b>") + QString::number(hd.SO[i].ocena)
              + QStringLiteral("</b>  ") + AnalizaGwiazdki(hd.SO[i].ocena) + QStringLiteral("<br>");
     return s;
 }
@@ -129,7 +130,7 @@ QString AnalizaSOGrupy(const THD_K &hd)
     QString s = QStringLiteral("<b>Subiektywna ocena wszystkich kart</b><hr><br>");
     for (int i = 1; i <= hd.SO_Pozycji; ++i) {
         const float avg = hd.SO[i].srednia;
-        s += hd.SO[i].nazwa.toHtmlEscaped() + ind(310) + QStringLiteral("<b>")
+        s += RichEscape(hd.SO[i].nazwa) + ind(310) + QStringLiteral("<b>")
              + TmyStr::MyFormatFloat(QStringLiteral("0.0"), double(avg)) + QStringLiteral("</b>  ")
              + (avg > 0 ? AnalizaGwiazdki(int(RoundHalfEven(double(avg)))) : QString()) + QStringLiteral("<br>");
     }
@@ -141,11 +142,11 @@ int AnalizaSOHeight(const THD_K &hd) { return hd.SO_Pozycji * 16 + 40; }
 QString AnalizaTPM(const THD_K &hd, const TKP &K, int group)
 {
     const QString &name = group == 1 ? K.TPM.g1name : K.TPM.g2name;
-    QString s = QStringLiteral("<b>") + name.toHtmlEscaped() + QStringLiteral("</b><hr><br>");
+    QString s = QStringLiteral("<b>") + RichEscape(name) + QStringLiteral("</b><hr><br>");
     for (int i = 1; i <= hd.TPM.pozycji; ++i) {
         const bool ticked = group == 1 ? hd.TPM.a[i] : hd.TPM.b[i];
         s += (ticked ? QStringLiteral("<img src=\"idx:1\">") : QStringLiteral("<img src=\"idx:0\">")) + QStringLiteral("  ")
-             + K.TPM.names[group][i].toHtmlEscaped() + QStringLiteral("<br>");
+             + RichEscape(K.TPM.names[group][i]) + QStringLiteral("<br>");
     }
     return s;
 }

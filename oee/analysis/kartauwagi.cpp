@@ -1,5 +1,6 @@
 #include "oee/analysis/kartauwagi.h"
 
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
 namespace {
@@ -42,6 +43,6 @@ QString KartaUwagiPytanie(const QStringList &uwagi)
 {
     QString s = QStringLiteral("<b>Dane karty budzą wątpliwości:</b><br><br>");
     for (const QString &u : uwagi)
-        s += QStringLiteral("- ") + u.toHtmlEscaped() + QStringLiteral("<br>");
+        s += QStringLiteral("- ") + RichEscape(u) + QStringLiteral("<br>");
     return s + QStringLiteral("<br>Czy mimo to zatwierdzić kartę ?");
 }

@@ -8,6 +8,7 @@
 #include "framework/ui/zephwf.h"
 #include "oee/engine/oeeengine.h"
 #include "services/config/xdorskplus.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/notememo.h"
 #include "services/ui/richlabel.h"
 #include "users/zephusr.h"
@@ -382,7 +383,7 @@ void TAnaliza::connectUi()
             return;
         const int id = X.USR->UserGet(QStringLiteral("Pracownik "), QString());
         if (id > 0) {
-            MultiFiltr_pracownik->set_filtr(X.USR->RU.user, id);
+            MultiFiltr_pracownik->set_filtr(RichEscape(X.USR->RU.user), id);
             AN->EV_Get();
         }
     });

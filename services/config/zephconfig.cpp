@@ -2,6 +2,7 @@
 
 #include "services/db/dbtools.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
     // 5.
     DB.Local_Database_path = userFolder + QStringLiteral("bazy/");
     if (!S.w_sieciowa && !S.no_database_program && !QFileInfo::exists(DB.Local_Database_path) && dialog)
-        dialog->OK_Stop(QStringLiteral("Brak katalogu DB: <br>") + DB.Local_Database_path);
+        dialog->OK_Stop(QStringLiteral("Brak katalogu DB: <br>") + RichEscape(DB.Local_Database_path));
 
     // 6.
     QDir().mkpath(userFolder);
@@ -81,6 +82,16 @@ void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
         // Read only: the program never writes this file.
         TZephIniFile f(A.SerwerIniFileName);
         A.SerwerIni->SetText(f.Text());
+        // Settings the program cannot use would leave the station on its
+        // local database without a word: said once, then start goes on.
+        const QString problem = SerwerIniProblem(f);
+        if (!problem.isEmpty()) {
+            config_info << QStringLiteral("serwerini: ") + problem;
+            if (dialog)
+                dialog->OK_Stop(QStringLiteral("Plik ustawień serwera <b>") + RichEscape(A.SerwerIniFileName)
+                                + QStringLiteral("</b> nie jest używany:<br>") + RichEscape(problem)
+                                + QStringLiteral("<br><br>Program łączy się z lokalną bazą danych."));
+        }
     }
     const QString sql = QLatin1String(kSqlSection);
     if (!DB.set_serwer_path.isEmpty())
@@ -121,6 +132,26 @@ void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
     const QString debugIni = ProgramDir + QStringLiteral("_debug.ini");
     A.Use_Debug = QFileInfo::exists(debugIni)
                   && TZephIniFile(debugIni).ReadBool(QStringLiteral("set"), QStringLiteral("use"), false);
+}
+
+QString TZephConfig::SerwerIniProblem(const TZephIniFile &f)
+{
+    if (!f.LoadProblem().isEmpty())
+        return f.LoadProblem();
+    QStringList outside;
+    for (const QString &key : f.KeysOutsideSections())
+        outside << key;
+    const QString sql = QLatin1String(kSqlSection);
+    for (const QString &section : f.ReadSections())
+        if (section.compare(sql, Qt::CaseInsensitive) != 0)
+            for (const QString &key : f.ReadSection(section))
+                outside << QLatin1Char('[') + section + QStringLiteral("] ") + key;
+    if (outside.isEmpty())
+        return QString();
+    constexpr int kShown = 10;
+    const QString more = outside.size() > kShown ? QStringLiteral(" …") : QString();
+    return QStringLiteral("klucze poza sekcją [sql] są pomijane: ") + outside.mid(0, kShown).join(QStringLiteral(", "))
+           + more;
 }
 
 void TZephConfig::StandardWersjonID()

@@ -126,6 +126,11 @@ public:
     // "PID:<ver>.<build> c:<patch>" and its HTML form.
     void StandardWersjonID();
 
+    // What makes the server settings file `f` unusable in part or whole (a
+    // file in UTF-16, a line over 64 KB, keys outside section [sql]), in
+    // Polish for the administrator; empty when nothing.
+    static QString SerwerIniProblem(const TZephIniFile &f);
+
     // The server settings file's name and its key names.
     static constexpr const char *kSqlSection = "sql";
 };

@@ -11,20 +11,71 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 TZephIniFile::TZephIniFile(const QString &fileName) : m_fileName(fileName)
 {
     Reload();
 }
 
+namespace {
+
+// UTF-16 with or without its byte-order mark: text of this kind has a zero
+// byte beside most Latin letters.
+bool looksUtf16(const QByteArray &head)
+{
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return true;
+    const qsizetype n = std::min<qsizetype>(head.size(), 512);
+    qsizetype zeros = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        zeros += head.at(i) == '\0' ? 1 : 0;
+    return n >= 4 && zeros * 4 >= n;
+}
+
+// Reads the file in pieces and stops at the first line longer than the
+// limit, so a file of one huge line costs neither time nor memory.
+QString readChecked(QFile &f, QByteArray &raw)
+{
+    constexpr qsizetype kChunk = 64 * 1024;
+    qsizetype line = 0, lineNo = 1;
+    for (;;) {
+        const QByteArray chunk = f.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        if (raw.isEmpty() && looksUtf16(chunk))
+            return QStringLiteral("plik jest zapisany w UTF-16; zapisz go jako UTF-8");
+        for (const char c : chunk) {
+            if (c == '\n' || c == '\r') {
+                if (c == '\n')
+                    ++lineNo;
+                line = 0;
+            } else if (++line > TZephIniFile::kMaxLineBytes) {
+                raw.clear();
+                return QStringLiteral("wiersz %1 jest dłuższy niż 64 KB").arg(lineNo);
+            }
+        }
+        raw += chunk;
+    }
+    return QString();
+}
+
+}  // namespace
+
 void TZephIniFile::Reload()
 {
     m_sections.clear();
+    m_outsideKeys.clear();
+    m_loadProblem.clear();
     if (m_fileName.isEmpty())
         return;
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray raw = f.readAll();
+    QByteArray raw;
+    m_loadProblem = readChecked(f, raw);
+    if (!m_loadProblem.isEmpty())
+        return;
     // Files are written as UTF-8; an older file in Windows-1250 is still read right.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(raw);
@@ -38,6 +89,7 @@ void TZephIniFile::Reload()
 void TZephIniFile::SetText(const QString &text)
 {
     m_sections.clear();
+    m_outsideKeys.clear();
     Section *cur = nullptr;
     const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
@@ -50,13 +102,15 @@ void TZephIniFile::SetText(const QString &text)
             cur = &sectionFor(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
-        if (!cur)
-            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
         if (key.isEmpty())
             continue;
+        if (!cur) {
+            m_outsideKeys << key;
+            continue;
+        }
         bool found = false;
         for (Entry &e : cur->entries) {
             if (e.key.compare(key, Qt::CaseInsensitive) == 0) {

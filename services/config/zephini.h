@@ -22,6 +22,15 @@ public:
     QString FileName() const { return m_fileName; }
     bool IsFileBacked() const { return !m_fileName.isEmpty(); }
 
+    // Longest line a settings file may have; a longer one is garbage, and the
+    // file is refused before it is parsed.
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    // Why the file was read as empty (UTF-16, a line over kMaxLineBytes), in
+    // Polish; empty when it was read.
+    QString LoadProblem() const { return m_loadProblem; }
+    // Keys standing before the first section (ignored by every Read*).
+    QStringList KeysOutsideSections() const { return m_outsideKeys; }
+
     // INI text in memory (for the copy kept in the database).
     void SetText(const QString &text);
     QString Text() const;  // lines joined with CR LF
@@ -76,4 +85,6 @@ private:
 
     QString m_fileName;
     QList<Section> m_sections;
+    QString m_loadProblem;
+    QStringList m_outsideKeys;
 };

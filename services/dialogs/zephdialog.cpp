@@ -1,5 +1,6 @@
 #include "services/dialogs/zephdialog.h"
 
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
@@ -72,7 +73,7 @@ void TZeph_Dialog::FastHelp(int nr, const QString &aCaption)
     bool ok = false;
     const QStringList lines = file.isEmpty() ? QStringList() : readTextLines(file, &ok);
     if (!ok) {
-        OK_Stop(QStringLiteral("Brak pliku ") + file);
+        OK_Stop(QStringLiteral("Brak pliku ") + RichEscape(file));
         return;
     }
     const QString text = FastHelpText(lines, nr);

@@ -17,4 +17,5 @@ public:
 
     // Event types the program writes.
     static constexpr int kDatabaseError = 2;
+    static constexpr int kSpecialLogin = 3;  // a login with a special password, accepted or not
 };

@@ -460,6 +460,22 @@ QList<TRichItem> RichParse(const QString &s)
     return p.items;
 }
 
+QString RichEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 QString RichPlainText(const QString &markup)
 {
     QString out;

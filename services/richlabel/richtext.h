@@ -50,6 +50,9 @@ struct TRichItem {
 QList<TRichItem> RichParse(const QString &markup);
 // The text without tags and with entities resolved (line breaks as "\n").
 QString RichPlainText(const QString &markup);
+// A user's or the database's text made safe to place into markup: it shows
+// as it is ("<", "&" and quotes become entities), never as tags.
+QString RichEscape(const QString &text);
 
 // Colours of the markup. Delphi colour values are 0x00BBGGRR.
 std::optional<QColor> RichParseColor(const QString &s);

@@ -60,7 +60,7 @@ void TQtDialog::DBError(const QString &WN, const QString &aBaseName, const QStri
 void TQtDialog::PlainMessage(const QString &text)
 {
     // The text is not markup: escaped, its line feeds stay line breaks.
-    message(m_parent, TZephMessageDialog::Note, text.toHtmlEscaped());
+    message(m_parent, TZephMessageDialog::Note, RichEscape(text));
 }
 
 // ---------------------------------------------------------------- input

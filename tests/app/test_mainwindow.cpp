@@ -101,6 +101,7 @@ protected:
         P.g1 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Obróbka")});
         P.g2 = insert(d, "insert into zeph_dict (typ, fraza) values (1, :f)", {QStringLiteral("Montaż")});
         TKP k;
+        k.BazaH = 8;
         k.IleZmian = 3;
         const QString st = "insert into stanowiska (nazwa, kopis, id_g, zmian, arch, karta) values (:n, :k, :g, :z, :a, :c)";
         P.stA = insert(d, st, {QStringLiteral("Tokarka A"), QStringLiteral("toczenie wałków"), P.g1, 3, 0, k.ToBytes()});
@@ -524,7 +525,22 @@ TEST_F(MainWindow, LoginStripAndRightsFollowTheProfile)
     }
     EXPECT_EQ(dlg->count("OK_Stop"), 0);
 
-    // The emergency password: the note, the user list, and nobody is logged in.
+    // The built-in emergency password does not open a plant that has accounts;
+    // the attempt is in the application log.
+    dlg->answers << X.CFG.S.a_pass.toLower();
+    F->XiButton1->click();
+    EXPECT_FALSE(X.USR->CU.zalogowany);
+    EXPECT_TRUE(usersLists.isEmpty());
+    EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Stop: ") + TZeph_Usr::WrongPasswordText());
+    const QString logged =
+        testdb::Scalar(*db(), "select usr || '|' || te || '|' || ev from log1 order by id desc rows 1").toString();
+    EXPECT_TRUE(logged.startsWith(QStringLiteral("Hasło AWARYJNE|3|Hasło AWARYJNE: odrzucone"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("komputer ") + X.CFG.A.Computer_Name)) << logged.toStdString();
+
+    // The emergency password set in serwer.ini: the note, the user list, and nobody is logged in.
+    TZephIniFile serwerIni;
+    serwerIni.SetText(QStringLiteral("[sql]\r\na_pass=Awaria-77\r\n"));
+    X.USR->ReadPasswordSettings(serwerIni);
     dlg->answers << X.CFG.S.a_pass.toLower();
     F->XiButton1->click();
     EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Note: ") + TForm_main::EmergencyPasswordText());

@@ -217,6 +217,7 @@ TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
     {
         auto db = open(name);
         TKP k;
+        k.BazaH = 8;
         k.IleZmian = 1;
         station = testdb::Scalar(*db, "insert into stanowiska (nazwa, zmian, karta) values ('Prasa', 1, :k) returning id",
                                  {k.ToBytes()})
@@ -245,4 +246,42 @@ TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
               QStringLiteral("wiersz 3: datowanie 2026-01-32 nie jest datą kalendarzową\nNie zapisano żadnej karty.\n"));
     auto db = open(name);
     EXPECT_EQ(rows(*db, "select count(*) || '/' || sum(iw) || '/' || min(id_u) from karty"), QStringList{"2/220/3"});
+}
+
+// A workstation whose configuration is out of range gives no figures and no
+// imported cards: the command names the workstation and the field.
+TEST(OeeCommand, ConfigurationOutOfRangeIsAnErrorNotFigures)
+{
+    if (qEnvironmentVariable("ORBANTA_CLI").isEmpty())
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString name = testdb::TempDir() + QStringLiteral("/zakres.fdb");
+    ASSERT_EQ(cli({QStringLiteral("init-db"), QStringLiteral("--database"), name}).code, 0);
+    int station = 0;
+    {
+        auto db = open(name);
+        TKP k;
+        k.BazaH = 8;
+        k.IleZmian = 3;
+        k.KSTOP.mode = 5;
+        station = testdb::Scalar(*db, "insert into stanowiska (nazwa, zmian, karta) values ('Prasa', 3, :k) returning id",
+                                 {k.ToBytes()})
+                      .toInt();
+    }
+    const CliRun r = cli({QStringLiteral("oee"), QStringLiteral("--database"), name, QStringLiteral("--station"),
+                          QString::number(station), QStringLiteral("--year"), QStringLiteral("2026")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    const QString err = QString::fromUtf8(r.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("stanowiska %1 (Prasa)").arg(station))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("(KSTOP.mode) = 5, dozwolone 0–2"))) << err.toStdString();
+
+    const QString file = testdb::TempDir() + QStringLiteral("/zakres.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;1;5;1;100\n").arg(station).toUtf8());
+    }
+    const CliRun i = cli({QStringLiteral("card-import"), QStringLiteral("--database"), name, QStringLiteral("--file"), file});
+    EXPECT_EQ(i.code, 1);
+    EXPECT_TRUE(QString::fromUtf8(i.err).contains(QStringLiteral("(KSTOP.mode) = 5"))) << i.err.toStdString();
 }

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using formstest::Click;
 using formstest::Find;
 
@@ -467,4 +469,52 @@ TEST_F(Editor, AWorkstationThatCannotBeReadIsNotOpened)
         EXPECT_TRUE(dlg->calls[0].startsWith(QString::fromUtf8(c.call))) << dlg->calls[0].toStdString();
         EXPECT_EQ(kk.K.ToBytes(), craftedKarta()) << "the configuration in memory is untouched";
     }
+}
+
+// A record the cards cannot be computed from still opens to be repaired: the
+// fields show brought into range, a note says which were wrong, and OK stores
+// a record that loads again.
+TEST_F(Editor, AConfigurationOutOfRangeOpensClampedWithANote)
+{
+    TKP bad;
+    bad.FromBytes(craftedKarta());
+    bad.BazaH = 0;
+    bad.IleZmian = 7;
+    bad.KSTOP.mode = 9;
+    bad.KBR.mode = 200;
+    bad.KSTOP.cc = std::numeric_limits<float>::quiet_NaN();
+    const int id = station(bad.ToBytes());
+    testdb::Exec(*f.db, "update stanowiska set nazwa = 'Prasa <3> & co' where id = :id", {id});
+    TKK check;
+    EXPECT_THROW(check.LoadFromDB(id, *f.q), ETKPError);
+
+    TKarta_edytor form(k, kk);
+    form.mode = 1;
+    form.idd = id;
+    ASSERT_TRUE(form.Buduj());
+    form.show();
+    ASSERT_EQ(dlg->calls.size(), 1);
+    const QString note = dlg->calls[0];
+    EXPECT_TRUE(note.startsWith("OK_Note: Konfiguracja karty stanowiska <b>Prasa &lt;3&gt; &amp; co</b> ma wartości "
+                                "spoza zakresu:<br>- długość zmiany (BazaH) = 0 h"))
+        << note.toStdString();
+    for (const char *field : {"IleZmian) = 7", "KSTOP.mode) = 9", "KBR.mode) = 200", "KSTOP.cc) = nan"})
+        EXPECT_TRUE(note.contains(QLatin1String(field))) << field;
+    EXPECT_EQ(Find<QSpinBox>(&form, "SpinEdit_ileg")->value(), 1);
+    EXPECT_EQ(checkedMethod(&form, "AdvOfficeRadioGroup1"), 2);
+    EXPECT_EQ(checkedMethod(&form, "AdvOfficeRadioGroup2"), 2);
+    EXPECT_EQ(Find<QDoubleSpinBox>(&form, "AdvSpinEdit_cc")->value(), 0.0);
+
+    dlg->calls.clear();
+    Find<QSpinBox>(&form, "SpinEdit_ileg")->setValue(8);
+    Click(&form, "XiButton3");
+    EXPECT_EQ(dlg->calls, QStringList());
+    EXPECT_EQ(form.Tag, 10);
+    ASSERT_TRUE(check.LoadFromDB(id, *f.q));
+    EXPECT_EQ(check.K.BazaH, 8);
+    EXPECT_EQ(check.K.IleZmian, 2);  // the workstation's number of shifts
+    EXPECT_EQ(check.K.KSTOP.mode, 2);
+    EXPECT_EQ(check.K.KBR.mode, 2);
+    EXPECT_EQ(check.K.KSTOP.cc, 0.0f);
+    EXPECT_EQ(check.K.KSTOP.ppostoju[2].nazwa, QStringLiteral("Awaria prasy"));  // the rest kept
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -60,6 +62,7 @@ QByteArray patternRecord()
     putInt(b, 2360, -7);
     putInt(b, 3416, 250);
     b[2324] = 1;
+    b[2404] = 2;  // the defect method, in range like every field the figures use
     b[2340] = 2;  // any non-zero Boolean reads as true
     b[2341] = 0;
     b[3415] = 1;
@@ -264,6 +267,86 @@ TEST_F(TKKDb, ShortOrMissingRecordFailsAndKeepsTheConfiguration)
         EXPECT_EQ(kk.K.ToBytes(), before);
         EXPECT_FALSE(tr->InTransaction());
     }
+}
+
+// A record with a field outside its range is refused with the workstation
+// and the field named, as a short one is; the boundaries and a new
+// workstation's defaults load.
+TEST_F(TKKDb, ConfigurationOutOfRangeFailsWithTheWorkstationAndTheField)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TKP &)> set;
+        const char *field;  // empty: loads
+    } cases[] = {
+        {"defaults of a new workstation", [](TKP &) {}, ""},
+        {"shift 1 h", [](TKP &k) { k.BazaH = 1; }, ""},
+        {"shift 24 h", [](TKP &k) { k.BazaH = 24; }, ""},
+        {"one shift", [](TKP &k) { k.IleZmian = 1; }, ""},
+        {"methods 2", [](TKP &k) { k.KSTOP.mode = 2; k.KBR.mode = 2; }, ""},
+        {"cycle 0", [](TKP &k) { k.KSTOP.cc = 0; }, ""},
+        {"shift 0 h", [](TKP &k) { k.BazaH = 0; }, "długość zmiany (BazaH) = 0 h, dozwolone 1–24 h"},
+        {"shift 25 h", [](TKP &k) { k.BazaH = 25; }, "długość zmiany (BazaH) = 25 h"},
+        {"no shifts", [](TKP &k) { k.IleZmian = 0; }, "liczba zmian (IleZmian) = 0, dozwolone 1–3"},
+        {"four shifts", [](TKP &k) { k.IleZmian = 4; }, "liczba zmian (IleZmian) = 4"},
+        {"working time 3", [](TKP &k) { k.KSTOP.mode = 3; }, "czasu pracy (KSTOP.mode) = 3, dozwolone 0–2"},
+        {"defects 255", [](TKP &k) { k.KBR.mode = 255; }, "braków (KBR.mode) = 255, dozwolone 0–2"},
+        {"cycle NaN", [](TKP &k) { k.KSTOP.cc = std::numeric_limits<float>::quiet_NaN(); }, "czas cyklu (KSTOP.cc) = nan"},
+        {"cycle inf", [](TKP &k) { k.KSTOP.cc = std::numeric_limits<float>::infinity(); }, "czas cyklu (KSTOP.cc) = inf"},
+        {"cycle < 0", [](TKP &k) { k.KSTOP.cc = -2.5f; }, "czas cyklu (KSTOP.cc) = -2.5"},
+    };
+    TKK loaded;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TKK kk;
+        kk.reset();
+        c.set(kk.K);
+        const int id = testdb::Scalar(*db, "insert into stanowiska (nazwa, karta) values ('Prasa <P-1>', :k) returning id",
+                                      {kk.K.ToBytes()})
+                           .toInt();
+        EXPECT_EQ(tkp::RangeErrors(kk.K).isEmpty(), *c.field == 0);
+        if (*c.field == 0) {
+            EXPECT_TRUE(loaded.LoadFromDB(id, *q));
+            EXPECT_EQ(loaded.K, kk.K);
+            continue;
+        }
+        const QByteArray was = loaded.K.ToBytes();
+        try {
+            loaded.LoadFromDB(id, *q);
+            ADD_FAILURE() << "loaded";
+        } catch (const ETKPError &e) {
+            EXPECT_TRUE(e.Message.contains(QStringLiteral("stanowiska %1 (Prasa <P-1>)").arg(id))) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QString::fromUtf8(c.field))) << e.Message.toStdString();
+        }
+        EXPECT_EQ(loaded.K.ToBytes(), was);  // the configuration in memory stays
+        EXPECT_FALSE(tr->InTransaction());
+    }
+}
+
+TEST(TKP, ClampBringsEveryFieldIntoItsRange)
+{
+    TKP k;
+    k.BazaH = 0;
+    k.IleZmian = 9;
+    k.KSTOP.mode = 7;
+    k.KBR.mode = 3;
+    k.KSTOP.cc = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(tkp::RangeErrors(k).size(), 5);
+    tkp::ClampRanges(k);
+    EXPECT_TRUE(tkp::RangeErrors(k).isEmpty());
+    EXPECT_EQ(k.BazaH, 1);
+    EXPECT_EQ(k.IleZmian, 3);
+    EXPECT_EQ(k.KSTOP.mode, 2);
+    EXPECT_EQ(k.KBR.mode, 2);
+    EXPECT_EQ(k.KSTOP.cc, 0.0f);
+    k.BazaH = 200;
+    k.KSTOP.cc = -1;
+    tkp::ClampRanges(k);
+    EXPECT_EQ(k.BazaH, 24);
+    EXPECT_EQ(k.KSTOP.cc, 0.0f);
+    k.KSTOP.cc = 12.5f;  // in range: untouched
+    tkp::ClampRanges(k);
+    EXPECT_EQ(k.KSTOP.cc, 12.5f);
 }
 
 TEST(TKK, ResetSetsTheNewWorkstationDefaultsOnly)

@@ -2,9 +2,12 @@
 #include "framework/ui/veltragrid.h"
 #include "services/config/zephini.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -265,6 +268,62 @@ TEST(DsArray, IndexAssignmentWritesOnlyChangedTicks)
     // Cancelled: nothing written.
     EXPECT_FALSE(f.A.Indeks_SetD(1, 42, 7, "test_link", "id_s", "id_m", ""));
     EXPECT_EQ(links(), QString::number(b));
+}
+
+// Names and phrases from the database placed into the markup of a question,
+// a field list or a check list show as they are stored.
+TEST(DsArray, StoredTextsInMarkupShowAsStored)
+{
+    ArrayFixture f;
+    const QString name = QStringLiteral("Prasa <P-1> & \"Nowa\" <b>");
+    testdb::Exec(*f.db, "update stanowiska set nazwa = :n where id = :id", {name, f.ids[4]});
+    testdb::Exec(*f.db, "recreate table test_link (id_s integer, id_m integer)");
+    testdb::Exec(*f.db, "delete from zeph_dict where typ = 8");
+    const int cat = testdb::Scalar(*f.db, "insert into zeph_dict (typ, fraza) values (8, '<i>Grupa') returning id").toInt();
+    testdb::Exec(*f.db, "insert into zeph_dict (typ, fraza, uwagi, id_o) values (8, 'Linia <A&B>', '<br>', :o)", {cat});
+    f.A.CreateDS(1, nullptr, nullptr, "stanowiska");
+    f.open(1);
+    f.A.DS(1)->MoveTo(4);
+    const QString shown = QStringLiteral("Usunąć rekord\n") + name;
+
+    struct Case {
+        const char *what;
+        std::function<void()> ask;
+        QString plain;  // what the question shows
+    } cases[] = {
+        {"RecordDelete", [&] { f.A.RecordDelete(1, "nazwa"); }, shown},
+        {"RecordDeleteWith", [&] { f.A.RecordDeleteWith(1, "nazwa", "z kartami", [](TFibTransaction &, int) {}); },
+         shown + QStringLiteral("\nz kartami")},
+        {"RecordDeleteProcedure", [&] { f.A.RecordDeleteProcedure(1, "STANOWISKO_DELETE", "nazwa", ""); },
+         shown + QStringLiteral("\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.dlg.calls.clear();
+        f.dlg.answers = {false};
+        c.ask();
+        ASSERT_EQ(f.dlg.calls.size(), 1);
+        const QString question = f.dlg.calls[0].mid(QStringLiteral("YesNo: ").size());
+        EXPECT_TRUE(question.contains(QStringLiteral("<b>Prasa &lt;P-1&gt; &amp; &quot;Nowa&quot; &lt;b&gt;</b>")))
+            << question.toStdString();
+        EXPECT_EQ(RichPlainText(question), c.plain);
+    }
+    EXPECT_EQ(f.count(QStringLiteral("where id = %1").arg(f.ids[4])), 1);
+    EXPECT_EQ(RichPlainText(f.A.HTML_FIELD_LIST(1, 0, {"Nazwa"}, {"nazwa"}, 100)), QStringLiteral("\tNazwa\t") + name);
+
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        f.dlg.answers = {};
+        if (mode == 1)
+            f.A.Indeks_SetD(1, 42, 8, "test_link", "id_s", "id_m", "");
+        else
+            f.A.Indeks_SetDK(1, 42, 8, "test_link", "id_s", "id_m", "");
+        QStringList plain;
+        for (int i = 0; i <= f.dlg.check_list_set.count; ++i)
+            plain << RichPlainText(f.dlg.check_list_set.names[i]);
+        EXPECT_TRUE(plain.contains(mode == 1 ? QStringLiteral("Linia <A&B> <br>") : QStringLiteral("<i>Grupa\tLinia <A&B>")))
+            << plain.join('|').toStdString();
+    }
 }
 
 TEST(VeltraSVDS, NzTextsAndRows)

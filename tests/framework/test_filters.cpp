@@ -4,6 +4,7 @@
 #include "framework/ui/multiedit.h"
 #include "services/config/zephini.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 #include "support/testdb.h"
 
@@ -417,6 +418,16 @@ TEST(Dictionary, PickAndCancelPaths)
     EXPECT_EQ(mf.idd, 9);
     EXPECT_EQ(dic.ToMultiFiltr(4, &mf), 0);
     EXPECT_EQ(mf.idd, 9);
+
+    // A phrase and a code are the user's text: the filter label shows them as stored.
+    dlg.answers = {QVariantList{10, "Linia <A&B>", "<b>"}};
+    EXPECT_EQ(dic.K_ToMultiFiltr(4, &mf), 10);
+    EXPECT_EQ(mf.filtr_txt(), "<b>&lt;b&gt;</b> Linia &lt;A&amp;B&gt;");
+    EXPECT_EQ(RichPlainText(mf.filtr_txt()), "<b> Linia <A&B>");
+    dlg.answers = {QVariantList{11, "Hala \"B\" <nowa>", "H"}};
+    EXPECT_EQ(dic.ToMultiFiltr(4, &mf), 11);
+    EXPECT_EQ(RichPlainText(mf.filtr_txt()), "Hala \"B\" <nowa>");
+    EXPECT_EQ(dic.Return_Field, "Hala \"B\" <nowa>");  // the phrase itself is kept as it is
 
     dlg.answers = {QVariantList{3, "Prasa", "P"}};
     EXPECT_EQ(dic.GetFraza(1), "Prasa");

@@ -7,6 +7,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,6 +102,90 @@ TEST(Config, ServerSettingsAndMarkerFiles)
     e.start();
     EXPECT_TRUE(e.cfg.A.Use_Debug);
     EXPECT_EQ(e.cfg.A.path_SerwerDataBase, QStringLiteral("inny:/x/"));
+}
+
+// A server settings file the program cannot use is said once at start,
+// naming the file and what is wrong, and the station goes on with its local
+// database; a usable one is read without a word.
+TEST(Config, UnusableServerSettingsAreSaidOnce)
+{
+    const QByteArray good = "[sql]\r\nbaza=serwer1:/dane/\r\n";
+    QString utf16Text = QStringLiteral("[sql]\r\nbaza=serwer1:/dane/\r\n");
+    QByteArray utf16le("\xFF\xFE");
+    for (const QChar c : utf16Text)
+        utf16le += char(c.unicode() & 0xFF), utf16le += char(c.unicode() >> 8);
+    QByteArray utf16be;  // without a byte-order mark
+    for (const QChar c : utf16Text)
+        utf16be += char(c.unicode() >> 8), utf16be += char(c.unicode() & 0xFF);
+    struct Case {
+        const char *what;
+        QByteArray file;
+        const char *problem;  // empty: used
+    } cases[] = {
+        {"UTF-8", good, ""},
+        {"[sql] among comments, other letter case", "; serwer\r\n[Sql]\r\nBAZA=serwer1:/dane/\r\n", ""},
+        {"UTF-16 LE", utf16le, "plik jest zapisany w UTF-16; zapisz go jako UTF-8"},
+        {"UTF-16 BE without a mark", utf16be, "plik jest zapisany w UTF-16; zapisz go jako UTF-8"},
+        {"no section", "baza=serwer1:/dane/\r\nuser=ORBANTA\r\n",
+         "klucze poza sekcją [sql] są pomijane: baza, user"},
+        {"another section", "[serwer]\r\nbaza=serwer1:/dane/\r\n",
+         "klucze poza sekcją [sql] są pomijane: [serwer] baza"},
+        {"a line over 64 KB", "[sql]\r\nuser=" + QByteArray(70 * 1024, 'x') + "\r\nbaza=serwer1:/dane/\r\n",
+         "wiersz 2 jest dłuższy niż 64 KB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigEnv e;
+        writeFile(e.program.filePath("serwer.ini"), c.file);
+        e.start();
+        const QString local = e.cfg.DB.Local_Database_path;
+        if (*c.problem == 0) {
+            EXPECT_EQ(e.dialog.calls, QStringList());
+            EXPECT_EQ(e.cfg.A.path_SerwerDataBase, QStringLiteral("serwer1:/dane/"));
+            continue;
+        }
+        const QString problem = QString::fromUtf8(c.problem);
+        ASSERT_EQ(e.dialog.calls.size(), 1);
+        EXPECT_EQ(e.dialog.calls[0], QStringLiteral("OK_Stop: Plik ustawień serwera <b>") + e.cfg.A.SerwerIniFileName
+                                         + QStringLiteral("</b> nie jest używany:<br>") + problem
+                                         + QStringLiteral("<br><br>Program łączy się z lokalną bazą danych."));
+        EXPECT_TRUE(e.cfg.config_info.contains(QStringLiteral("serwerini: ") + problem));
+        EXPECT_EQ(e.cfg.A.path_SerwerDataBase, local);  // as before: the local database
+    }
+}
+
+// A file of one line of many megabytes is refused after its first 64 KB:
+// at once and without reading it all.
+TEST(Ini, HugeLineIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("serwer.ini");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[sql]\r\nbaza=");
+        const QByteArray block(1024 * 1024, 'a');
+        for (int i = 0; i < 20; ++i)
+            f.write(block);
+    }
+    QElapsedTimer t;
+    t.start();
+    TZephIniFile ini(name);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(ini.LoadProblem(), QStringLiteral("wiersz 2 jest dłuższy niż 64 KB"));
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_EQ(TZephConfig::SerwerIniProblem(ini), ini.LoadProblem());
+
+    // Exactly 64 KB is still a line.
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[sql]\nkey=" + QByteArray(TZephIniFile::kMaxLineBytes - 4, 'b') + "\nbaza=x\n");
+    }
+    ini.Reload();
+    EXPECT_EQ(ini.LoadProblem(), QString());
+    EXPECT_EQ(ini.ReadString("sql", "baza", ""), QStringLiteral("x"));
+    EXPECT_EQ(ini.ReadString("sql", "key", "").size(), TZephIniFile::kMaxLineBytes - 4);
 }
 
 TEST(Config, ChangeServerLoginDecodesTheKey)

@@ -206,3 +206,32 @@ TEST(RichLabel, SizesToContentAndSignalsAnchorClicks)
     QTest::mouseClick(&l, Qt::LeftButton, {}, QPoint(3, at.y()));
     EXPECT_EQ(spy.count(), 1);
 }
+
+// A user's text placed into markup shows exactly as typed, in the program's
+// own bold, and never opens a tag, an image or an entity of its own.
+TEST(RichText, EscapedUserTextShowsAsTyped)
+{
+    const QString cases[] = {
+        QStringLiteral("Prasa <P-1>"),
+        QStringLiteral("<b>gruba</b> linia"),
+        QStringLiteral("A & B"),
+        QStringLiteral("&amp; &lt; &#65;"),
+        QStringLiteral("cytat \"x\" i 'y'"),
+        QStringLiteral("<img src=\"idx:1\"><br><hr>"),
+        QStringLiteral("<!-- reszta znika"),
+        QStringLiteral("<ind=\"300\">przesunięte"),
+        QStringLiteral("<font color=\"clred\">czerwone"),
+        QStringLiteral("Zażółć gęślą jaźń"),
+    };
+    for (const QString &s : cases) {
+        SCOPED_TRACE(s.toStdString());
+        const QString markup = QStringLiteral("Usunąć rekord <b>") + RichEscape(s) + QStringLiteral("</b> ?");
+        EXPECT_EQ(RichPlainText(markup), QStringLiteral("Usunąć rekord ") + s + QStringLiteral(" ?"));
+        for (const TRichItem &it : RichParse(markup)) {
+            EXPECT_EQ(it.kind, TRichItem::Text);
+            EXPECT_EQ(it.style.color, TRichStyle().color);
+        }
+    }
+    EXPECT_EQ(RichEscape(QStringLiteral("a<b>&\"c")), QStringLiteral("a&lt;b&gt;&amp;&quot;c"));
+    EXPECT_EQ(RichEscape(QString()), QString());
+}

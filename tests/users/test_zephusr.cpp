@@ -1,5 +1,7 @@
 #include "services/config/xdorskplus.h"
+#include "services/config/zephdebug.h"
 #include "services/config/zephini.h"
+#include "services/log/zephlog.h"
 #include "services/db/fibdb.h"
 #include "support/testdb.h"
 #include "users/passhash.h"
@@ -187,6 +189,10 @@ TEST_F(Login, RightsPerProfile)
 TEST_F(Login, SpecialPasswords)
 {
     seed({{5, "Nowak", "tajne", ""}});
+    // With accounts in the database only passwords set in serwer.ini work.
+    TZephIniFile ini;
+    ini.SetText(QStringLiteral("[sql]\r\ns_pass=WRZOSIEC\r\na_pass=%1\r\n").arg(kEmergency));
+    usr.ReadPasswordSettings(ini);
     struct Case {
         QString entry;
         bool closeEm;
@@ -390,5 +396,99 @@ TEST_F(Login, DatabaseFailureOfTheLoginStatementReachesTheCaller)
     TFibQuery q(&closed, &tr);
     X.CFG.DB.TOOLIBQ = &q;
     EXPECT_THROW(usr.logowanie_s("cokolwiek"), EFibError);
-    EXPECT_TRUE(usr.logowanie_s("WRZOSIEC"));  // the special passwords need no database
+    // A built-in default needs a database that says it has no account.
+    EXPECT_THROW(usr.logowanie_s("WRZOSIEC"), EFibError);
+    TZephIniFile ini;
+    ini.SetText(QStringLiteral("[sql]\r\ns_pass=WRZOSIEC\r\n"));
+    usr.ReadPasswordSettings(ini);
+    EXPECT_TRUE(usr.logowanie_s("WRZOSIEC"));  // a special password set in serwer.ini needs no database
+}
+
+namespace {
+
+struct DebugLines : TXZephDebugView {
+    QStringList lines;
+    void PutMessages(const QStringList &l, bool) override { lines += l; }
+    bool ClearAlways() const override { return false; }
+    void ShowCounter(int, int) override {}
+    void PutUserText(const QStringList &) override {}
+    void PutImage(const QImage &) override {}
+    QStringList TimerList() const override { return {}; }
+};
+
+}  // namespace
+
+// The published built-in passwords open only a plant without accounts; once
+// accounts exist a special password must come from serwer.ini. Every login
+// with a special password, accepted or not, is written to log1 and shown in
+// the debug window, with the computer's name.
+TEST_F(Login, BuiltInSpecialPasswordsOpenOnlyAPlantWithoutAccounts)
+{
+    TZeph_Log log(f.db.get());
+    X.LOG = &log;
+    X.CFG.A.Use_Debug = true;
+    X.CFG.A.Computer_Name = QStringLiteral("Hala3-pc");
+    TXZephDebug debug(X.CFG);
+    DebugLines view;
+    debug.View = &view;
+    X.KDebug = &debug;
+    const QString hashed = passhash::Hash("Serwis7");
+    enum Accounts { None, Active, OnlyBlocked };
+    struct Case {
+        Accounts accounts;
+        QString serwerIni;  // section [sql]
+        QString entry;
+        bool ok;
+        const char *logged;  // log1.usr, empty: no row
+        const char *outcome;
+    } cases[] = {
+        {None, "", "wrzosiec", true, "Hasło SPEC", "zalogowano"},
+        {None, "", "M4RT9KQ2Z", true, "Hasło AWARYJNE", "zalogowano"},
+        {OnlyBlocked, "", "m4rt9kq2z", true, "Hasło AWARYJNE", "zalogowano"},
+        {Active, "", "WRZOSIEC", false, "Hasło SPEC", "odrzucone"},
+        {Active, "", "m4rt9kq2z", false, "Hasło AWARYJNE", "odrzucone"},
+        {Active, "s_pass=WRZOSIEC", "wrzosiec", true, "Hasło SPEC", "zalogowano"},
+        {Active, "a_pass=m4rt9kq2z", "m4rt9kq2z", true, "Hasło AWARYJNE", "zalogowano"},
+        {Active, "s_pass=" + hashed, "serwis7", true, "Hasło SPEC", "zalogowano"},
+        {Active, "s_pass=" + hashed, "WRZOSIEC", false, "Hasło SPEC", "odrzucone"},
+        {None, "s_pass=", "WRZOSIEC", false, "Hasło SPEC", "odrzucone"},  // switched off
+        {Active, "a_pass=innehaslo", "m4rt9kq2z", false, "Hasło AWARYJNE", "odrzucone"},
+        {Active, "", "tajne", true, "", ""},       // an account: no special login
+        {Active, "", "zupelnieinne", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.serwerIni + " / " + c.entry + " / " + QString::number(c.accounts)).toStdString());
+        if (c.accounts == None)
+            seed({});
+        else
+            seed({{5, "Nowak", "tajne", "", c.accounts == Active ? 0 : 1}});
+        TZeph_Usr u(X, f.fib);
+        X.CFG.S.a_pass = TZeph_Usr::DefaultEmergencyPassword();
+        TZephIniFile ini;
+        ini.SetText("[sql]\r\n" + c.serwerIni + "\r\n");
+        u.ReadPasswordSettings(ini);
+        testdb::Exec(*f.db, "delete from log1");
+        view.lines.clear();
+
+        EXPECT_EQ(u.logowanie_s(c.entry), c.ok);
+        EXPECT_EQ(u.CU.em_pass, c.ok && *c.logged != 0);
+        const int rows = testdb::Scalar(*f.db, "select count(*) from log1").toInt();
+        if (*c.logged == 0) {
+            EXPECT_EQ(rows, 0);
+            EXPECT_TRUE(view.lines.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(rows, 1);
+        EXPECT_EQ(testdb::Scalar(*f.db, "select te from log1").toInt(), TZeph_Log::kSpecialLogin);
+        EXPECT_EQ(testdb::Scalar(*f.db, "select usr from log1").toString(), QString::fromUtf8(c.logged));
+        const QString ev = testdb::Scalar(*f.db, "select ev from log1").toString();
+        EXPECT_TRUE(ev.contains(QLatin1String(c.outcome))) << ev.toStdString();
+        EXPECT_TRUE(ev.contains(QStringLiteral("komputer Hala3-pc"))) << ev.toStdString();
+        EXPECT_TRUE(ev.contains(QDate::currentDate().toString(Qt::ISODate))) << ev.toStdString();
+        EXPECT_FALSE(ev.contains(c.entry, Qt::CaseInsensitive));  // the password itself is never written
+        ASSERT_EQ(view.lines.size(), 1);
+        EXPECT_TRUE(view.lines[0].endsWith(ev)) << view.lines[0].toStdString();
+    }
+    X.KDebug = nullptr;
+    X.LOG = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdb.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/richlabel/richtext.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
@@ -365,7 +366,7 @@ void TZephUsersAdmin::selectionChanged()
 
 void TZephUsersAdmin::failed(const QString &what, const QString &error)
 {
-    stop(m_dialog, what + QStringLiteral("<br><br>") + error.toHtmlEscaped());
+    stop(m_dialog, what + QStringLiteral("<br><br>") + RichEscape(error));
 }
 
 bool TZephUsersAdmin::edit(TUserAccount a)
@@ -432,7 +433,7 @@ void TZephUsersAdmin::blockAccount()
         return;
     const TUserAccount &a = m_rows[r];
     const bool block = a.status == 0;
-    const QString who = (a.nazwisko + QLatin1Char(' ') + a.imie).toHtmlEscaped();
+    const QString who = RichEscape(a.nazwisko + QLatin1Char(' ') + a.imie);
     const QString q = block ? QStringLiteral("Zablokować konto <b>%1</b> ?<br>Zablokowane konto nie może się zalogować.")
                                   .arg(who)
                             : QStringLiteral("Odblokować konto <b>%1</b> ?").arg(who);

@@ -1,5 +1,6 @@
 #include "services/ui/forms/inputforms.h"
 
+#include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
 #include <QGridLayout>
@@ -127,7 +128,7 @@ TZephTouchKeypad::TZephTouchKeypad(const QString &caption, bool masked, QWidget 
 {
     setObjectName(QStringLiteral("ZephTouchKey"));
     auto *lay = new QVBoxLayout(this);
-    auto *cap = new TRichLabel(QStringLiteral("<b>") + caption.toHtmlEscaped() + QStringLiteral("</b>"), this);
+    auto *cap = new TRichLabel(QStringLiteral("<b>") + RichEscape(caption) + QStringLiteral("</b>"), this);
     cap->setObjectName(QStringLiteral("HTMLabel1"));
     lay->addWidget(cap);
     m_edit = new QLineEdit(this);

@@ -1,5 +1,6 @@
 #include "services/ui/forms/messageforms.h"
 
+#include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
 #include <QApplication>
@@ -115,10 +116,10 @@ TZephDBErrorDialog::TZephDBErrorDialog(const QString &title, const QString &base
     auto *top = new QHBoxLayout;
     top->addWidget(zephforms::Picture(2, 32, this), 0, Qt::AlignTop);
     top->addSpacing(8);
-    auto *head = new TRichLabel(QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b><br>")
+    auto *head = new TRichLabel(QStringLiteral("<b>") + RichEscape(title) + QStringLiteral("</b><br>")
                                     + QStringLiteral("Baza danych:<ind=\"110\"><font color=\"clMaroon\">")
-                                    + baseName.toHtmlEscaped() + QStringLiteral("</font><br>Plik ustawień:<ind=\"110\">")
-                                    + iniFile.toHtmlEscaped(),
+                                    + RichEscape(baseName) + QStringLiteral("</font><br>Plik ustawień:<ind=\"110\">")
+                                    + RichEscape(iniFile),
                                 this);
     head->setObjectName(QStringLiteral("HTMLabel1"));
     top->addWidget(head, 1);

@@ -1,6 +1,7 @@
 #include "services/ui/forms/pickerforms.h"
 
 #include "services/db/fibdb.h"
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 #include "services/ui/forms/messageforms.h"
 #include "services/ui/notememo.h"
@@ -402,7 +403,7 @@ void TZephDictWindow::deleteEntry()
     if (!m_req.master_edit || !m_req.sql.isEmpty() || i < 0)
         return;
     const TDictEntry e = m_rows[i];
-    if (!Confirm(QStringLiteral("Czy usunąć wpis <b>") + e.fraza.toHtmlEscaped() + QStringLiteral("</b> ?")))
+    if (!Confirm(QStringLiteral("Czy usunąć wpis <b>") + RichEscape(e.fraza) + QStringLiteral("</b> ?")))
         return;
     try {
         m_store->Delete(m_req, e.id);
