@@ -129,6 +129,8 @@ void TAnaliza::buildUi()
     Label_nazwa = named<QLabel>(QStringLiteral("Label_nazwa"), this);
     Label_nazwa->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 12pt; color: #1F3B73; }"));
     Label_opis = named<QLabel>(QStringLiteral("Label_opis"), this);
+    Label_nazwa->setTextFormat(Qt::PlainText);  // the workstation's own texts, shown as typed
+    Label_opis->setTextFormat(Qt::PlainText);
     Button_domyslny = named<QPushButton>(QStringLiteral("Button_domyslny"), this);
     Button_domyslny->setToolTip(QStringLiteral("Domyślny rozmiar i położenie okna"));
     Button_domyslny->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
