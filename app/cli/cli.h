@@ -21,6 +21,13 @@ public:
     CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags = {});
 };
 
+// A command that draws (PDF files) runs with a QGuiApplication; unless
+// QT_QPA_PLATFORM names a platform, on the offscreen one (no display needed).
+class CliGuiCommand {
+public:
+    explicit CliGuiCommand(const char *name);
+};
+
 // Output helpers: UTF-8 on standard output / standard error.
 void CliOut(const QString &text);
 void CliErr(const QString &text);

@@ -1,8 +1,11 @@
 #include "app/cli/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
+#include <QSet>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct Entry {
@@ -15,7 +18,14 @@ QMap<QString, Entry> &registry()
     static QMap<QString, Entry> r;
     return r;
 }
+QSet<QString> &guiCommands()
+{
+    static QSet<QString> r;
+    return r;
+}
 }  // namespace
+
+CliGuiCommand::CliGuiCommand(const char *name) { guiCommands().insert(QString::fromUtf8(name)); }
 
 CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags)
 {
@@ -75,7 +85,15 @@ static void usage()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing commands need the GUI application (fonts, PDF), never a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && guiCommands().contains(QString::fromLocal8Bit(argv[1]))) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Orbanta"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
