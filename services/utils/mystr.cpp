@@ -1,8 +1,10 @@
 // Text helpers and the number patterns of the program.
 #include "services/utils/veltrax.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -103,9 +105,10 @@ Decimal ToDecimal(double v, int decimals)
     v = std::fabs(v);
     if (v == 0)
         return d;
+    // The correctly rounded "%.14e" form (to_chars: the same digits, far cheaper).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
-    const QByteArray s(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const QByteArray s(buf, r.ptr - buf);
     const qsizetype e = s.indexOf('e');
     QByteArray digits = s.left(e);
     digits.remove(1, 1);  // the decimal point after the first digit
@@ -221,6 +224,31 @@ QString TrimTrailingSpaces(const QString &s)
     return s.left(n);
 }
 
+// A pattern split into its sections and parsed, kept per pattern: the
+// program formats thousands of figures with a handful of patterns.
+struct Pattern {
+    Section sec[3];
+    bool given[3] = {false, false, false};  // section i is present and not empty
+};
+
+const Pattern &ParsedPattern(const QString &fmt)
+{
+    thread_local QHash<QString, Pattern> cache;
+    const auto it = cache.constFind(fmt);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    Pattern p;
+    const QStringList parts = SplitSections(fmt);
+    for (int i = 0; i < 3; ++i) {
+        const QString part = i < parts.size() ? parts.at(i) : QString();
+        p.given[i] = !part.isEmpty();
+        p.sec[i] = ParseSection(part);
+    }
+    return *cache.insert(fmt, p);
+}
+
 }  // namespace
 
 QString TmyStr::MyFormatFloat(const QString &aFormat, double aValue)
@@ -232,23 +260,22 @@ QString TmyStr::MyFormatFloat(const QString &aFormat, double aValue)
 
     if (aFormat.isEmpty())  // no pattern: general form, 15 significant digits
         return QString::number(aValue, 'g', 15);
-    const QStringList parts = SplitSections(aFormat);
-    auto sectionAt = [&](int i) -> QString { return i < parts.size() ? parts.at(i) : QString(); };
+    const Pattern &pat = ParsedPattern(aFormat);
     const bool negative = aValue < 0;
     // The negative section, when given, shows the value without a sign.
-    bool useNegSection = negative && !sectionAt(1).isEmpty();
-    Section sec = ParseSection(useNegSection ? sectionAt(1) : sectionAt(0));
-    Decimal dec = ToDecimal(aValue, sec.fracPlaces);
+    const bool useNegSection = negative && pat.given[1];
+    const Section *sec = &pat.sec[useNegSection ? 1 : 0];
+    Decimal dec = ToDecimal(aValue, sec->fracPlaces);
     bool sign = negative && !useNegSection;
     if (dec.digits.isEmpty()) {  // zero after rounding: the zero section, never a sign
         sign = false;
-        if (!sectionAt(2).isEmpty())
-            sec = ParseSection(sectionAt(2));
+        if (pat.given[2])
+            sec = &pat.sec[2];
         else if (useNegSection)
-            sec = ParseSection(sectionAt(0));
+            sec = &pat.sec[0];
         dec = Decimal();
     }
-    QString out = TrimLeadingSpaces(FormatSection(sec, dec));
+    QString out = TrimLeadingSpaces(FormatSection(*sec, dec));
     if (sign)
         out.prepend(QLatin1Char('-'));
     return out;
