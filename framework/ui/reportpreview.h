@@ -133,6 +133,7 @@ public:
     TFrxPreview *aPV = nullptr;
     QPushButton *fbutton_wrestore = nullptr;
 
+    void SetWF(TZeph_WF *w) { m_wf = w; }
     void AfterActive();  // restores the position from section ini_key
     void BeforeClose();  // stores it there
     // Shows the laid-out report (its headers are part of the layout); with
