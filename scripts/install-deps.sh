@@ -9,7 +9,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev libgcab-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
-  fonts-liberation2
+  poppler-utils fonts-liberation2
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "cards/ui/kartadatowanie.h"
 #include "cards/ui/kartaedytor.h"
 #include "cards/ui/kartavedytor.h"
+#include "oee/reports/ui/raportokna.h"
 #include "oee/ui/analiza.h"
 
 #include <QLabel>
@@ -53,9 +54,38 @@ bool TK_Factory::KorektaDatowania(int idk, int zmian)
     return DM && TKarta_KDatowania::Run(*DM, KK, idk, zmian, Parent) == 10;
 }
 
-void TK_Factory::KartaPrint(bool /*preview*/)
+void TK_Factory::KartaPrint(bool preview)
 {
-    X.D->OK_Note(NotAvailableText(QStringLiteral("Wydruk wzoru karty")));
+    if (!preview) {
+        if (!DM)
+            return;
+        try {
+            KK.LoadFromDB(KK.CS.id, DM->pFIBQueryP1);
+        } catch (const EFibError &e) {
+            X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>")
+                         + KK.CS.nazwa.toHtmlEscaped() + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
+            return;
+        }
+    }
+    TKarta_print::Run(KK, Sets.nazwa_firmy, Sets.stopka1, Parent);
+}
+
+void TK_Factory::KartaPrintGotowa(int idk)
+{
+    if (DM)
+        TKarta_print_gotowa::Run(&DM->pFIBDatabase1, idk, Sets.nazwa_firmy, Sets.stopka1, Parent, X.D);
+}
+
+void TK_Factory::RaportMiesieczny()
+{
+    if (DM)
+        TRaport_miesiac::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent);
+}
+
+void TK_Factory::RaportZmianowy()
+{
+    if (DM)
+        TRaport_Zmiany::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent);
 }
 
 void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
@@ -82,13 +112,9 @@ TAnalizaHooks TK_Factory::AnalizaHooks()
 {
     TAnalizaHooks h;
     h.EdytujKarte = [this](int idk) { return KartaVEdit(1, idk); };
-    h.DrukujKarte = [this](int, const TCardRow &) {
-        X.D->OK_Note(NotAvailableText(QStringLiteral("Wydruk karty")));
-    };
-    h.RaportMiesieczny = [this] { X.D->OK_Note(NotAvailableText(QStringLiteral("Raport miesięczny"))); };
-    h.RaportZmianowy = [this] {
-        X.D->OK_Note(NotAvailableText(QStringLiteral("Raport zbiorczy z podzialem na zmiany")));
-    };
+    h.DrukujKarte = [this](int idk) { KartaPrintGotowa(idk); };
+    h.RaportMiesieczny = [this] { RaportMiesieczny(); };
+    h.RaportZmianowy = [this] { RaportZmianowy(); };
     return h;
 }
 

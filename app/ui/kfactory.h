@@ -45,7 +45,15 @@ public:
     int KartaVEdit(int mode, int id);
     int NowaKarta(int ids, int zmian);
     bool KorektaDatowania(int idk, int zmian);
+    // The blank card: of the current workstation, its configuration loaded
+    // first, or (preview) of the configuration in memory.
     void KartaPrint(bool preview);
+    // The filled card `idk` in the print preview (the analysis's "Wydruk karty").
+    void KartaPrintGotowa(int idk);
+    // The monthly and the shift report of the current workstation (its
+    // configuration loaded in KK; the analysis's report menu).
+    void RaportMiesieczny();
+    void RaportZmianowy();
     // The analysis window of the current workstation, with its configuration loaded.
     void ShowAnaliza(int id, const QString &name);
     // What the analysis reaches through the card operations.

@@ -673,7 +673,11 @@ void TKarta_edytor::podglad(const std::function<void()> &hook, const QString &ca
 {
     Zapisz();
     if (hook) {
+        // The previews show the name being edited; the current workstation keeps its own.
+        const QString name = m_kk.CS.nazwa;
+        m_kk.CS.nazwa = MultiEdit1->text().trimmed();
         hook();
+        m_kk.CS.nazwa = name;
         return;
     }
     if (m_db.X.D)

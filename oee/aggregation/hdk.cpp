@@ -235,24 +235,71 @@ void THD_K::GetAllCard(bool asReport)
 
     // A sum over no rows is null, which reads as 0.
     auto sum = [this](const QString &name) { return RIBQ.FieldByName(name).toLongLong(); };
+    THD_Sumy t;
+    for (int i = 1; i <= 20; ++i)
+        t.pp[i - 1] = sum(col("pp", i));
+    for (int i = 1; i <= 10; ++i) {
+        t.b[i - 1] = sum(col("B", i));
+        t.bn[i - 1] = sum(col("BN", i));
+    }
+    t.wykonano = sum(QStringLiteral("wykonano"));
+    t.ccp = sum(QStringLiteral("ccp"));
+    t.tawaria = sum(QStringLiteral("tawariaS"));
+    t.tpp = sum(QStringLiteral("tppS"));
+    t.tpnp = sum(QStringLiteral("tpnpS"));
+    t.tpz = sum(QStringLiteral("tpzS"));
+    t.tu = sum(QStringLiteral("tuS"));
+    t.lk = sum(QStringLiteral("lk"));
+    t.law = sum(QStringLiteral("law"));
+    t.lpz = sum(QStringLiteral("lpzS"));
+    if (oneValue)
+        t.braki = sum(QStringLiteral("brakiS"));
+    FromSums(t);
+}
+
+void THD_K::FromSums(const THD_Sumy &t)
+{
+    const TKP &K = m_kk.K;
+    Reset();
+    PS_pozycji = std::uint8_t(m_kk.GetOeeLength());
+    PS_Suma = 0;
     for (int i = 1; i <= 20; ++i) {
         PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
         PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
-        PS[i].czas = sum(col("pp", i)) * 60;
+        PS[i].czas = t.pp[i - 1] * 60;
         PS_Suma += PS[i].czas;
     }
-    produkt_brutto = sum(QStringLiteral("wykonano"));
-    defects([&](int i) { return sum(col("B", i)); }, [&](int i) { return sum(col("BN", i)); },
-            oneValue ? sum(QStringLiteral("brakiS")) : 0);
-    ile_kart = qint32(sum(QStringLiteral("lk")));
-    ile_awarii = qint32(sum(QStringLiteral("law")));
-    ile_pz = qint32(sum(QStringLiteral("lpzS")));
+    produkt_brutto = t.wykonano;
+    defects([&](int i) { return t.b[i - 1]; }, [&](int i) { return t.bn[i - 1]; }, K.KBR.mode == 1 ? t.braki : 0);
+    ile_kart = qint32(t.lk);
+    ile_awarii = qint32(t.law);
+    ile_pz = qint32(t.lpz);
 
     const qint64 ordered = qint64(K.BazaH) * 3600 * ile_kart;
-    runEngine(ordered, sum(QStringLiteral("ccp")) * 60, sum(QStringLiteral("tawariaS")) * 60,
-              sum(QStringLiteral("tppS")) * 60, sum(QStringLiteral("tpnpS")) * 60, sum(QStringLiteral("tpzS")) * 60,
-              sum(QStringLiteral("tuS")) * 60);
+    runEngine(ordered, t.ccp * 60, t.tawaria * 60, t.tpp * 60, t.tpnp * 60, t.tpz * 60, t.tu * 60);
     PS_Reszta = ordered - PS_Suma;
+}
+
+THD_Sumy &THD_Sumy::operator+=(const THD_Sumy &o)
+{
+    for (int i = 0; i < 20; ++i)
+        pp[i] += o.pp[i];
+    for (int i = 0; i < 10; ++i) {
+        b[i] += o.b[i];
+        bn[i] += o.bn[i];
+    }
+    wykonano += o.wykonano;
+    ccp += o.ccp;
+    tawaria += o.tawaria;
+    tpp += o.tpp;
+    tpnp += o.tpnp;
+    tpz += o.tpz;
+    tu += o.tu;
+    lk += o.lk;
+    law += o.law;
+    lpz += o.lpz;
+    braki += o.braki;
+    return *this;
 }
 
 void THD_K::HRaport(std::uint16_t rok, std::uint16_t mc, std::uint16_t dz, std::uint16_t zr)

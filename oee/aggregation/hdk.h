@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -77,6 +78,26 @@ private:
     std::function<QVariant(const QString &)> m_read;
 };
 
+// The sums of a set of cards that every figure of many cards comes from:
+// the columns of karty as stored (minutes, counts), and the number of cards.
+struct THD_Sumy {
+    std::array<qint64, 20> pp{};  // t1..t20
+    std::array<qint64, 10> b{};   // kb1..kb10
+    std::array<qint64, 10> bn{};  // kbn1..kbn10
+    qint64 wykonano = 0;          // iw
+    qint64 ccp = 0;               // tpracy
+    qint64 tawaria = 0;
+    qint64 tpp = 0;
+    qint64 tpnp = 0;
+    qint64 tpz = 0;
+    qint64 tu = 0;
+    qint64 lk = 0;                // cards
+    qint64 law = 0;               // la
+    qint64 lpz = 0;               // lpz (changeovers)
+    qint64 braki = 0;             // braki (defects entered as one value)
+    THD_Sumy &operator+=(const THD_Sumy &o);
+};
+
 class THD_K {
 public:
     // On `db` (the program's main database), with the configuration object
@@ -125,6 +146,9 @@ public:
     // propagate (EFibError).
     void GetAllCard(bool asReport);
     void HRaport(std::uint16_t rok, std::uint16_t mc, std::uint16_t dz, std::uint16_t zr);
+    // The figures of sums read elsewhere (what GetAllCard does with the row
+    // of its statement): the same figures for the same cards.
+    void FromSums(const THD_Sumy &s);
     // The average score of each assessment item over the analysis filter.
     void GetSOAvg();
     // The report variables of the OEE result. The values are the texts

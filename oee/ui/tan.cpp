@@ -259,10 +259,9 @@ void TAN::Notatka()
 
 void TAN::KPrint()
 {
-    const TFibDataSet *ds = DSA.DS(1);
-    if (DSA.NoRecord(1) || !Hooks.DrukujKarte || !ds)
+    if (DSA.NoRecord(1) || !Hooks.DrukujKarte)
         return;
-    Hooks.DrukujKarte(DSA.ID(1), TCardRow(*ds));
+    Hooks.DrukujKarte(DSA.ID(1));
 }
 
 void TAN::UstawStatus(int status)

@@ -21,8 +21,8 @@ class TXDorskPlus;
 struct TAnalizaHooks {
     // The card value editor in edit mode: the stored card's id, 0 when nothing was stored.
     std::function<int(int idk)> EdytujKarte;
-    // The filled-card print of card idk (its row in the list gives the dating texts).
-    std::function<void(int idk, const TCardRow &row)> DrukujKarte;
+    // The filled-card print of card idk.
+    std::function<void(int idk)> DrukujKarte;
     // The monthly report and the collective shift report windows.
     std::function<void()> RaportMiesieczny;
     std::function<void()> RaportZmianowy;

@@ -1,10 +1,12 @@
 // Text helpers and the number patterns of the program.
 #include "services/utils/veltrax.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -93,7 +95,8 @@ Section ParseSection(const QString &fmt)
 // |v| as decimal digits: v = 0.d1d2d3... x 10^exp, 15 significant digits,
 // then rounded half away from zero to `decimals` places.
 struct Decimal {
-    QByteArray digits;  // empty = zero
+    char digits[20];  // no trailing zeros
+    int n = 0;        // 0 = zero
     int exp = 0;
 };
 
@@ -103,40 +106,48 @@ Decimal ToDecimal(double v, int decimals)
     v = std::fabs(v);
     if (v == 0)
         return d;
+    // The correctly rounded "%.14e" form (to_chars: the same digits, far cheaper).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
-    const QByteArray s(buf);
-    const qsizetype e = s.indexOf('e');
-    QByteArray digits = s.left(e);
-    digits.remove(1, 1);  // the decimal point after the first digit
-    d.exp = s.mid(e + 1).toInt() + 1;
-    const qsizetype keep = qsizetype(d.exp) + decimals;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const char *e = std::find(buf, r.ptr, 'e');
+    char dig[20];
+    int n = 0;
+    dig[n++] = buf[0];
+    for (const char *c = buf + 2; c < e && n < 18; ++c)  // the digits after the point
+        dig[n++] = *c;
+    int ex = 0;
+    std::from_chars(e + 1 + (e + 1 < r.ptr && e[1] == '+' ? 1 : 0), r.ptr, ex);
+    d.exp = ex + 1;
+    const qint64 keep = qint64(d.exp) + decimals;
     if (keep < 0)
         return {};
-    if (keep < digits.size()) {
-        const bool up = digits.at(keep) >= '5';
-        digits.truncate(keep);
+    if (keep < n) {
+        const bool up = dig[keep] >= '5';
+        n = int(keep);
         if (up) {
-            qsizetype i = keep - 1;
+            int i = n - 1;
             for (; i >= 0; --i) {
-                if (digits[i] == '9') {
-                    digits[i] = '0';
+                if (dig[i] == '9') {
+                    dig[i] = '0';
                 } else {
-                    ++digits[i];
+                    ++dig[i];
                     break;
                 }
             }
             if (i < 0) {
-                digits.prepend('1');
+                std::memmove(dig + 1, dig, size_t(n));
+                dig[0] = '1';
+                ++n;
                 ++d.exp;
             }
         }
     }
-    while (!digits.isEmpty() && digits.endsWith('0'))
-        digits.chop(1);
-    if (digits.isEmpty())
+    while (n > 0 && dig[n - 1] == '0')
+        --n;
+    if (n == 0)
         return {};
-    d.digits = digits;
+    std::memcpy(d.digits, dig, size_t(n));
+    d.n = n;
     return d;
 }
 
@@ -144,21 +155,24 @@ QString FormatSection(const Section &sec, const Decimal &dec)
 {
     // Integer digits (no leading zeros), padded to the required count.
     QString intDigits;
+    intDigits.reserve(std::max(dec.exp, sec.intRequired));
     for (int i = 0; i < dec.exp; ++i)
-        intDigits += QLatin1Char(i < dec.digits.size() ? dec.digits.at(i) : '0');
+        intDigits += QLatin1Char(i < dec.n ? dec.digits[i] : '0');
     if (intDigits.size() < sec.intRequired)
         intDigits = QString(sec.intRequired - intDigits.size(), QLatin1Char('0')) + intDigits;
     // Fraction digits, trailing zeros dropped down to the required count.
     QString frac;
+    frac.reserve(sec.fracPlaces);
     for (int i = 0; i < sec.fracPlaces; ++i) {
         const int pos = dec.exp + i;
-        frac += QLatin1Char(pos >= 0 && pos < dec.digits.size() ? dec.digits.at(pos) : '0');
+        frac += QLatin1Char(pos >= 0 && pos < dec.n ? dec.digits[pos] : '0');
     }
     while (frac.size() > sec.fracRequired && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
 
     const qsizetype n = intDigits.size();
     QString out;
+    out.reserve(n + n / 3 + sec.fracPlaces + 16);
     auto putDigit = [&](qsizetype k) {
         if (sec.grouping && k > 0 && (n - k) % 3 == 0)
             out += QLatin1Char(' ');
@@ -221,6 +235,31 @@ QString TrimTrailingSpaces(const QString &s)
     return s.left(n);
 }
 
+// A pattern split into its sections and parsed, kept per pattern: the
+// program formats thousands of figures with a handful of patterns.
+struct Pattern {
+    Section sec[3];
+    bool given[3] = {false, false, false};  // section i is present and not empty
+};
+
+const Pattern &ParsedPattern(const QString &fmt)
+{
+    thread_local QHash<QString, Pattern> cache;
+    const auto it = cache.constFind(fmt);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    Pattern p;
+    const QStringList parts = SplitSections(fmt);
+    for (int i = 0; i < 3; ++i) {
+        const QString part = i < parts.size() ? parts.at(i) : QString();
+        p.given[i] = !part.isEmpty();
+        p.sec[i] = ParseSection(part);
+    }
+    return *cache.insert(fmt, p);
+}
+
 }  // namespace
 
 QString TmyStr::MyFormatFloat(const QString &aFormat, double aValue)
@@ -232,23 +271,22 @@ QString TmyStr::MyFormatFloat(const QString &aFormat, double aValue)
 
     if (aFormat.isEmpty())  // no pattern: general form, 15 significant digits
         return QString::number(aValue, 'g', 15);
-    const QStringList parts = SplitSections(aFormat);
-    auto sectionAt = [&](int i) -> QString { return i < parts.size() ? parts.at(i) : QString(); };
+    const Pattern &pat = ParsedPattern(aFormat);
     const bool negative = aValue < 0;
     // The negative section, when given, shows the value without a sign.
-    bool useNegSection = negative && !sectionAt(1).isEmpty();
-    Section sec = ParseSection(useNegSection ? sectionAt(1) : sectionAt(0));
-    Decimal dec = ToDecimal(aValue, sec.fracPlaces);
+    const bool useNegSection = negative && pat.given[1];
+    const Section *sec = &pat.sec[useNegSection ? 1 : 0];
+    Decimal dec = ToDecimal(aValue, sec->fracPlaces);
     bool sign = negative && !useNegSection;
-    if (dec.digits.isEmpty()) {  // zero after rounding: the zero section, never a sign
+    if (dec.n == 0) {  // zero after rounding: the zero section, never a sign
         sign = false;
-        if (!sectionAt(2).isEmpty())
-            sec = ParseSection(sectionAt(2));
+        if (pat.given[2])
+            sec = &pat.sec[2];
         else if (useNegSection)
-            sec = ParseSection(sectionAt(0));
+            sec = &pat.sec[0];
         dec = Decimal();
     }
-    QString out = TrimLeadingSpaces(FormatSection(sec, dec));
+    QString out = TrimLeadingSpaces(FormatSection(*sec, dec));
     if (sign)
         out.prepend(QLatin1Char('-'));
     return out;

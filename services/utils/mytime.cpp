@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -63,7 +64,22 @@ QString Tmytime::SecToGMS(double s)
         h += 1;
     }
     const qint64 hh = h > 999 ? 999 : qint64(h);
-    return Two(hh) + QLatin1Char(':') + Two(m) + QLatin1Char(':') + Two(sec);
+    // Built in one go: the OEE texts ask for thousands of these.
+    char buf[80];
+    char *p = buf;
+    for (const qint64 v : {hh, m, sec}) {
+        if (p != buf)
+            *p++ = ':';
+        qint64 x = v;
+        if (x < 0) {
+            *p++ = '-';
+            x = -x;
+        }
+        if (x < 10)
+            *p++ = '0';
+        p = std::to_chars(p, buf + sizeof buf, x).ptr;
+    }
+    return QString::fromLatin1(buf, p - buf);
 }
 
 QString Tmytime::SecTcDGM(double s)

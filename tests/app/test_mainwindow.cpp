@@ -10,6 +10,7 @@
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
+#include "oee/reports/ui/raportokna.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
 #include "oee/ui/analiza.h"
@@ -648,6 +649,7 @@ TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
         EXPECT_EQ(a.AN->DSA.DS(1)->RecordCount(), 2);  // c1 and c2 of this month
         EXPECT_FALSE(a.Button_status->isEnabled());  // approving is not this foreman's right
         EXPECT_TRUE(a.Button_edytuj->isEnabled());
+        EXPECT_TRUE(a.AN->Hooks.DrukujKarte && a.AN->Hooks.RaportMiesieczny && a.AN->Hooks.RaportZmianowy);
         int edited = 0;
         prog->Factory->F.KartaVEdit = [&](int mode, int id) {
             edited = mode * 1000 + id;
@@ -845,6 +847,34 @@ TEST_F(MainWindow, SettingsMenuOpensTheSettingsForm)
     });
     action(F->AdvPopupMenu2, QStringLiteral("Ustawienia programu, uprawnienia personelu"))->trigger();
     EXPECT_EQ(opened, QStringLiteral("TK_SetForm"));
+}
+
+TEST_F(MainWindow, BlankCardPrintOfTheSelectedWorkstationAndOfTheTemplateInMemory)
+{
+    start("szef1");
+    selectStation(P.stA);
+    QString title, text;
+    auto look = [&](QDialog *d) {
+        title = d->windowTitle();
+        if (auto *w = qobject_cast<TRaportOkno *>(d))
+            text = w->Doc().AllText();
+        d->reject();
+    };
+    formstest::WhenModal(look);
+    F->XiButton11->click();
+    EXPECT_EQ(title, QStringLiteral("Karta kontrolna"));
+    EXPECT_TRUE(text.contains(QStringLiteral("karta kontrolna dla stanowiska : Tokarka A")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zakład Testowy")));  // the company as the second header
+    EXPECT_FALSE(text.contains(QStringLiteral("Szlifowanie")));
+    EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
+
+    // The template editor's preview prints the configuration in memory, unloaded.
+    TKK &kk = prog->Factory->KK;
+    kk.K.KSTOP.ppostoju[1] = {QStringLiteral("Szlifowanie"), 2};
+    formstest::WhenModal(look);
+    prog->Factory->KartaPrint(true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Szlifowanie")));
+    EXPECT_TRUE(text.contains(QStringLiteral("POSTÓJ NIEPLANOWANY")));
 }
 
 // Renders the main window to <build>/gallery/app_main_window.png.

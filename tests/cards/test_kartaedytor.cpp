@@ -381,8 +381,12 @@ TEST_F(Editor, PreviewsSeeTheEditedTemplateAndStoreNothing)
         QStringList seen;  // which preview ran, with the stop reason 4 it saw
         if (c.hook) {
             form.PodgladWirtualny = [&] { seen << "wirtualny " + kk.K.KSTOP.ppostoju[4].nazwa; };
-            form.PodgladDrukowany = [&] { seen << "drukowany " + kk.K.KSTOP.ppostoju[4].nazwa; };
+            form.PodgladDrukowany = [&] {
+                seen << "drukowany " + kk.K.KSTOP.ppostoju[4].nazwa;
+                EXPECT_EQ(kk.CS.nazwa, Find<TMultiEdit>(&form, "MultiEdit1")->text().trimmed());
+            };
         }
+        kk.CS.nazwa = QStringLiteral("wybrane stanowisko");
         ASSERT_TRUE(form.Buduj());
         form.show();
         grid(&form, "sgsr")->item(3, 1)->setText("Sprzątanie");
@@ -394,6 +398,7 @@ TEST_F(Editor, PreviewsSeeTheEditedTemplateAndStoreNothing)
         else
             EXPECT_EQ(dlg->calls, QStringList{QString::fromUtf8(c.note)});
         EXPECT_EQ(kk.K.BazaH, 12) << "the shift length is taken at OK only";
+        EXPECT_EQ(kk.CS.nazwa, QStringLiteral("wybrane stanowisko"));  // the preview borrowed it only
         EXPECT_TRUE(form.isVisible());
         Click(&form, "XiButton4");
         EXPECT_EQ(form.Tag, 0);

@@ -1,0 +1,168 @@
+// The reports without a display: the monthly and the shift report of a
+// workstation and the printed card, as the same PDF the preview prints or
+// as the report table in JSON.
+#include "app/cli/cli.h"
+#include "app/cli/clidatabase.h"
+
+#include "app/ksettings.h"
+#include "cards/tkk.h"
+#include "framework/report.h"
+#include "oee/engine/oeejson.h"
+#include "oee/reports/kartaprint.h"
+#include "oee/reports/raportmiesiac.h"
+#include "oee/reports/raportzmiany.h"
+#include "services/db/myfibdatabase.h"
+
+#include <climits>
+
+namespace {
+
+bool number(const CliArgs &a, const char *name, int min, int max, int &out)
+{
+    const QString key = QString::fromLatin1(name);
+    bool ok = false;
+    const int v = a.value(key).toInt(&ok);
+    if (!a.has(key) || !ok || v < min || v > max) {
+        CliErr(a.has(key) ? QStringLiteral("Nieprawidłowa wartość --%1: %2\n").arg(key, a.value(key))
+                          : QStringLiteral("Podaj --%1\n").arg(key));
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// Exactly one of --pdf FILE and --json (where allowed).
+bool output(const CliArgs &a, bool jsonAllowed, QString &pdf, bool &json)
+{
+    pdf = a.value(QStringLiteral("pdf"));
+    json = a.has(QStringLiteral("json"));
+    if (a.has(QStringLiteral("pdf")) && pdf.isEmpty()) {
+        CliErr(QStringLiteral("Podaj nazwę pliku: --pdf PLIK\n"));
+        return false;
+    }
+    if ((json && !jsonAllowed) || (json == !pdf.isEmpty())) {
+        CliErr(jsonAllowed ? QStringLiteral("Podaj --pdf PLIK albo --json\n") : QStringLiteral("Podaj --pdf PLIK\n"));
+        return false;
+    }
+    return true;
+}
+
+TSets settings(TFibDatabase *db)
+{
+    TmyFibDataBase fib;
+    TFibTransaction tr(db, TFibTrKind::Read);
+    TFibQuery q(db, &tr);
+    return GetSetup(fib, q);
+}
+
+int save(const TReportDoc &doc, const QString &pdf)
+{
+    if (!doc.SavePdf(pdf)) {
+        CliErr(QStringLiteral("Nie można zapisać pliku %1\n").arg(pdf));
+        return 1;
+    }
+    return 0;
+}
+
+int report(const CliArgs &a)
+{
+    const QString kind = a.positional.value(0);
+    if (kind != QLatin1String("monthly") && kind != QLatin1String("shifts")) {
+        CliErr(QStringLiteral("Podaj rodzaj raportu: monthly albo shifts\n"));
+        return 2;
+    }
+    int station = 0, year = 0, month = 0;
+    QString pdf;
+    bool json = false;
+    if (!number(a, "station", 1, INT_MAX, station) || !number(a, "year", 1900, 9999, year)
+        || !number(a, "month", 1, 12, month) || !output(a, true, pdf, json))
+        return 2;
+    const auto db = CliOpenDatabase(a);
+    if (!db)
+        return 1;
+    TKK kk;
+    QString why;
+    if (!RaportStanowisko(db.get(), station, kk, &why)) {
+        CliErr(why + QLatin1Char('\n'));
+        return 1;
+    }
+    try {
+        const TSets sets = settings(db.get());
+        TJsonOut j;
+        TReportDoc doc;
+        if (kind == QLatin1String("monthly")) {
+            const bool skip = a.has(QStringLiteral("skip-empty"));
+            const bool noChart = a.has(QStringLiteral("no-chart"));
+            const TRaportMiesiac r = RaportMiesiacTabela(db.get(), kk, year, month, skip);
+            const TRaportNaglowki n = RaportMiesiacNaglowki(kk.CS.nazwa, year, month, sets.stopka1);
+            if (json)
+                RaportMiesiacJson(j, r, n, noChart);
+            else
+                RaportMiesiacDoc(doc, r, n, noChart);
+        } else {
+            const TRaportZmiany r = RaportZmianyTabela(db.get(), kk, year, month);
+            const TRaportNaglowki n = RaportZmianyNaglowki(kk.CS.nazwa, year, month, sets.stopka1);
+            if (json)
+                RaportZmianyJson(j, r, n);
+            else
+                RaportZmianyDoc(doc, r, n);
+        }
+        if (json) {
+            CliOut(j.text() + QLatin1Char('\n'));
+            return 0;
+        }
+        return save(doc, pdf);
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return 1;
+    }
+}
+
+int printCard(const CliArgs &a)
+{
+    const bool byCard = a.has(QStringLiteral("card"));
+    if (byCard == a.has(QStringLiteral("station"))) {
+        CliErr(QStringLiteral("Podaj --station ID albo --card ID\n"));
+        return 2;
+    }
+    int id = 0;
+    QString pdf;
+    bool json = false;
+    if (!number(a, byCard ? "card" : "station", 1, INT_MAX, id) || !output(a, false, pdf, json))
+        return 2;
+    const auto db = CliOpenDatabase(a);
+    if (!db)
+        return 1;
+    try {
+        const TSets sets = settings(db.get());
+        TKK kk;
+        TKartaPrint k;
+        QString why;
+        const bool ok = byCard ? KartaGotowaCzytaj(db.get(), id, kk, sets.nazwa_firmy, sets.stopka1, k, &why)
+                               : RaportStanowisko(db.get(), id, kk, &why);
+        if (!ok) {
+            CliErr(why + QLatin1Char('\n'));
+            return 1;
+        }
+        if (!byCard)
+            k = KartaPusta(kk, sets.nazwa_firmy, sets.stopka1);
+        TReportDoc doc;
+        KartaPrintDoc(doc, k);
+        return save(doc, pdf);
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return 1;
+    }
+}
+
+CliCommand reg("report",
+               "report (monthly|shifts) --database NAZWA --station ID --year R --month M [--skip-empty] [--no-chart] "
+               "(--pdf PLIK | --json)   raport miesięczny albo zmianowy stanowiska",
+               report, {QStringLiteral("skip-empty"), QStringLiteral("no-chart"), QStringLiteral("json")}, true);
+
+CliCommand regCard("print-card",
+                   "print-card --database NAZWA (--station ID | --card ID) --pdf PLIK   "
+                   "wzór karty stanowiska albo wypełniona karta (PDF)",
+                   printCard, {}, true);
+
+}  // namespace
