@@ -2,6 +2,7 @@
 
 #include "app/ksettings.h"
 #include "app/ui/dbinfo.h"
+#include "services/ui/dbbackupform.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "cards/kdb.h"
@@ -217,9 +218,7 @@ void TForm_main::buildUi()
     AdvPopupMenu2->setObjectName(QStringLiteral("AdvPopupMenu2"));
     menuAction(AdvPopupMenu2, QStringLiteral("Ustawienia programu, uprawnienia personelu"), this, [this] { KF.Ustawienia(); });
     menuAction(AdvPopupMenu2, QStringLiteral("Informacja o bazie danych"), this, [this] { DatabaseInfo(); });
-    menuAction(AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] {
-        X.D->OK_Note(TK_Factory::NotAvailableText(QStringLiteral("Kopia zapasowa bazy danych")));
-    });
+    menuAction(AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] { DatabaseBackup(); });
     XiButton3->setMenu(AdvPopupMenu2);
 
     auto *body = new QHBoxLayout;
@@ -727,6 +726,18 @@ void TForm_main::BiezacyRok()
 void TForm_main::DatabaseInfo()
 {
     TZeph_DB_DBINFO w(X, this);
+    w.exec();
+}
+
+void TForm_main::DatabaseBackup()
+{
+    QStringList databases;
+    if (X.CFG.DB.BaseDataBase)
+        databases << X.CFG.DB.BaseDataBase->DBName;
+    if (X.CFG.DB.Use_DataBase_Foto && X.CFG.DB.FOTODataBase)
+        databases << X.CFG.DB.FOTODataBase->DBName;
+    TZeph_DBTools_Backup w(databases, TFibServiceLogin::FromParams(X.DBTools.dbc_login, X.DBTools.dbc_password), X.D,
+                           this);
     w.exec();
 }
 
