@@ -2,7 +2,11 @@
 
 #include "app/ksettings.h"
 #include "app/ui/dbinfo.h"
+#include "services/ui/crashdialog.h"
 #include "services/ui/dbbackupform.h"
+#include "services/ui/log1view.h"
+#include "services/log/zephlog.h"
+#include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "cards/kdb.h"
@@ -219,6 +223,11 @@ void TForm_main::buildUi()
     menuAction(AdvPopupMenu2, QStringLiteral("Ustawienia programu, uprawnienia personelu"), this, [this] { KF.Ustawienia(); });
     menuAction(AdvPopupMenu2, QStringLiteral("Informacja o bazie danych"), this, [this] { DatabaseInfo(); });
     menuAction(AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] { DatabaseBackup(); });
+    menuAction(AdvPopupMenu2, QStringLiteral("Dziennik zdarzeń programu"), this, [this] {
+        if (X.LOG)
+            ZephLog1View(*X.LOG, this);
+    });
+    menuAction(AdvPopupMenu2, QStringLiteral("Raporty błędów programu"), this, [this] { CrashSettings(); });
     XiButton3->setMenu(AdvPopupMenu2);
 
     auto *body = new QHBoxLayout;
@@ -727,6 +736,20 @@ void TForm_main::DatabaseInfo()
 {
     TZeph_DB_DBINFO w(X, this);
     w.exec();
+}
+
+void TForm_main::CrashSettings()
+{
+    if (!X.LOG || !X.CFG.A.AppIniFile)
+        return;
+    TKeychainPasswordStore store(QStringLiteral("Orbanta"), QStringLiteral("smtp"));
+    TSecretAccess secret{[&store] { return store.Read(); }, [&store](const QString &p) { return store.Write(p); }};
+    TZeph_EurekaSetBox box(*X.LOG, *X.CFG.A.AppIniFile, secret, this);
+    if (box.exec() == QDialog::Accepted) {
+        X.LOG->Eureka_Start();
+        X.LOG->Eureka_AntiFreze(X.LOG->Eureka_Set.freeze_on, X.LOG->Eureka_Set.time_freze, QCoreApplication::instance());
+        X.LOG->Eureka_ViewConfig(*X.D);
+    }
 }
 
 void TForm_main::DatabaseBackup()

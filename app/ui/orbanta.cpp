@@ -43,7 +43,11 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
-    Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1);
+    Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1, &X.CFG);
+    Log->Version = X.CFG.A.WersjaAsStr;
+    Log->eureka_info = &X.eureka_info;
+    if (X.CFG.A.AppIniFile)
+        Log->Eureka_LoadConfig(*X.CFG.A.AppIniFile);
     X.LOG = Log.get();
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
