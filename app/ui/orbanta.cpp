@@ -8,6 +8,7 @@
 #include "cards/ui/listasl.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/frameworkservices.h"
+#include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
 #include "services/log/zephlog.h"
 #include "services/ui/kdebugform.h"
@@ -43,6 +44,8 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
+    if (X.VCL && !X.VCL->LocalIni)
+        X.VCL->LocalIni = X.CFG.A.AppLIniFile.get();
     Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1, &X.CFG);
     Log->Version = X.CFG.A.WersjaAsStr;
     Log->eureka_info = &X.eureka_info;
