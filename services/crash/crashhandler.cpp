@@ -494,7 +494,9 @@ QString ReadableReport(const QString &reportPath)
     return out;
 }
 
-void CrashNow()
+// A real invalid write, also in the sanitized build (whose checks would
+// end the program their own way first).
+__attribute__((no_sanitize("undefined", "address"))) void CrashNow()
 {
     volatile int *p = nullptr;
     *p = 1;
