@@ -438,6 +438,19 @@ void SetActive(bool on)
     g_active.store(on && g_installed.load());
 }
 
+bool HandlersInPlace()
+{
+    if (!g_installed.load())
+        return false;
+    for (int sig : kFatal) {
+        struct sigaction now{};
+        sigaction(sig, nullptr, &now);
+        if (!(now.sa_flags & SA_SIGINFO) || now.sa_sigaction != onFatal)
+            return false;
+    }
+    return true;
+}
+
 QString ReportPath()
 {
     return QString::fromUtf8(g_path);

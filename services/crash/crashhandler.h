@@ -33,6 +33,9 @@ bool Installed();
 bool Active();
 void SetActive(bool on);
 QString ReportPath();
+// Whether every fatal signal still reaches the handler (a library may have
+// taken one over since).
+bool HandlersInPlace();
 
 // Writes a report now from an ordinary context (the freeze watchdog, a test):
 // `reason` is its cause line. False when there is no report file.

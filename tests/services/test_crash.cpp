@@ -6,6 +6,7 @@
 #include "services/crash/crashmail.h"
 #include "services/ui/crashdialog.h"
 #include "support/gallery.h"
+#include "support/testdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -175,6 +176,13 @@ TEST(CrashReport, FreezeWatchdogWritesOneReportPerFreeze)
     s.version = "t";
     s.esql = &esql;
     crash::Install(s);
+    EXPECT_TRUE(crash::HandlersInPlace());
+    {
+        // The database client, embedded engine included, leaves them alone.
+        auto db = testdb::Connect();
+        testdb::Scalar(*db, "select count(*) from rdb$relations");
+        EXPECT_TRUE(crash::HandlersInPlace());
+    }
     QObject ui;
     {
         TFreezeWatch watch(&ui, 1);
