@@ -356,6 +356,13 @@ void TZeph_Log::Eureka_ViewConfig(TZeph_Dialog &D) const
               RGBColor(255, 255, 255));
 }
 
+void TZeph_Log::Eureka_LogView(TZeph_Dialog &D) const
+{
+    if (Eureka_log_Path.isEmpty() || !QFile::exists(Eureka_log_Path))
+        return;
+    D.StringListView(Eureka_log_Path, crash::ReadableReport(Eureka_log_Path).split(QLatin1Char('\n')));
+}
+
 void TZeph_Log::Eureka_Error(const QString &ev) const
 {
     throw std::runtime_error(ev.toStdString());

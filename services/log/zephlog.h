@@ -130,6 +130,9 @@ public:
     void Eureka_AntiFreze(bool s, int time, QObject *ui);
     bool Eureka_FreezeWatching() const { return m_freeze != nullptr; }
     void Eureka_ViewConfig(TZeph_Dialog &D) const;
+    // The report file in the text viewer (C++ names readable); nothing when
+    // there is none.
+    void Eureka_LogView(TZeph_Dialog &D) const;
     [[noreturn]] void Eureka_Error(const QString &ev) const;
 
     // Event types the program writes.

@@ -80,8 +80,15 @@ TZeph_CrashDialog::TZeph_CrashDialog(const QString &reportPath, const TEurekaSet
     buttons->addWidget(BtnNoSend);
     root->addLayout(buttons);
     BtnSend->setEnabled(CanSend());
-    if (!CanSend())
-        BtnSend->setToolTip(QStringLiteral("Wysyłanie raportów nie jest skonfigurowane"));
+    if (!CanSend()) {
+        // Why the button is grey, and where it is set up.
+        auto *why = new QLabel(QStringLiteral("Wysyłanie raportów pocztą nie jest skonfigurowane "
+                                              "(Ustawienia → Raporty błędów programu)."),
+                               this);
+        why->setObjectName(QStringLiteral("LabelNoMail"));
+        why->setWordWrap(true);
+        root->insertWidget(root->count() - 1, why);
+    }
     connect(BtnSend, &QPushButton::clicked, this, &TZeph_CrashDialog::SendReport);
     connect(BtnNoSend, &QPushButton::clicked, this, &QDialog::reject);
 

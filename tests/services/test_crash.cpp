@@ -297,6 +297,7 @@ TEST(CrashMail, ModeTwoSendsThroughTheSmtpSettingsAndModeOneNeedsAMakerAddress)
         EXPECT_FALSE(d.CanSend());  // no built-in address of the maker
         EXPECT_FALSE(d.BtnSend->isEnabled());
         EXPECT_EQ(d.BtnSend->text(), "Wyslij e-mail do producenta");
+        EXPECT_NE(d.findChild<QLabel *>("LabelNoMail"), nullptr);  // says why the button is grey
     }
     SmtpStub stub;
     set.Mail_Mode = 2;
@@ -305,6 +306,7 @@ TEST(CrashMail, ModeTwoSendsThroughTheSmtpSettingsAndModeOneNeedsAMakerAddress)
     set.Mail_adress = "stacja@zaklad.example";
     TZeph_CrashDialog d(report, set, QString(), "Orbanta");
     ASSERT_TRUE(d.CanSend());
+    EXPECT_EQ(d.findChild<QLabel *>("LabelNoMail"), nullptr);
     d.EditMail->setText("operator@zaklad.example");
     d.MemoSteps->setPlainText("Zapisywałem kartę.");
     const TCrashMail m = d.Mail();

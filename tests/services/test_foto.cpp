@@ -107,6 +107,10 @@ TEST(FotoStore, InsertKeyComesFromTheInsertAndUpdatesKeepIt)
     EXPECT_LE(thumb.pixmap().width(), 40);
     ZephFotoImgView(&thumb, *f.store, true, 9999);
     EXPECT_TRUE(thumb.pixmap().isNull());
+    ZephFotoCursor(&thumb, id, "Zdjęcie stanowiska");
+    EXPECT_EQ(thumb.property("tag").toInt(), id);
+    EXPECT_EQ(thumb.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(thumb.toolTip(), "Zdjęcie stanowiska");
 }
 
 TEST(FotoViewer, ThreeButtonsAndTheBytesSavedUnchanged)

@@ -2,6 +2,7 @@
 // export, the crash-reporter settings and the log1 viewer.
 #include "services/config/zephconfig.h"
 #include "services/config/zephini.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/log/zephlog.h"
 #include "services/ui/log1view.h"
 #include "services/utils/win1250.h"
@@ -185,6 +186,13 @@ TEST(EurekaSettings, ReadSavedAndSummarised)
     EXPECT_TRUE(text.contains("Wyślij na adres : serwis@zaklad.pl"));
     EXPECT_TRUE(text.contains("<IND x=\"30\">wyślij z adresu: <IND x=\"200\"><font color=\"clblue\">stacja@zaklad.pl"));
     EXPECT_TRUE(text.endsWith("/var/log/orb_Log_Error.elf"));
+    TScriptedDialog dialog;
+    log.Eureka_ViewConfig(dialog);
+    ASSERT_EQ(dialog.calls.size(), 1);
+    EXPECT_TRUE(dialog.calls[0].startsWith("InfoBox: <b>System raportowania")) << dialog.calls[0].toStdString();
+    EXPECT_TRUE(dialog.calls[0].endsWith("|Eureka Log"));
+    log.Eureka_LogView(dialog);  // no report file: nothing shown
+    EXPECT_EQ(dialog.calls.size(), 1);
     log.Eureka_SaveConfig(ini);
     EXPECT_FALSE(ini.ValueExists("EurekaSets", "pass"));  // a password left by hand goes
 

@@ -115,3 +115,23 @@ void ZephFotoBigView(const TZeph_FOTOID &store, int id, QWidget *parent)
     TZeph_FOTO_IMG_Viev w(b, store.OrgFileName(id), parent);
     w.exec();
 }
+
+void ZephFotoCursor(QWidget *control, int id, const QString &caption)
+{
+    if (!control)
+        return;
+    control->setProperty("tag", id);
+    control->setToolTip(caption);
+    if (id > 0)
+        control->setCursor(Qt::PointingHandCursor);
+    else
+        control->unsetCursor();
+}
+
+int ZephFotoLoadPicture(TZeph_FOTOID &store, int id, QWidget *parent)
+{
+    const QString fn = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Zdjęcie (do %1 MB)").arg(store.LimitBytes() / 1000000), QString(),
+        QStringLiteral("JPG (*.jpg *.jpeg)"));
+    return fn.isEmpty() ? 0 : store.InsUpdFromFile(fn, id);
+}

@@ -35,5 +35,11 @@ private:
 // IMGView: the picture of row `id` in `control`, scaled to fit when `mini`;
 // the control stays empty when there is none.
 void ZephFotoImgView(QLabel *control, const TZeph_FOTOID &store, bool mini, int id);
+// FotoCursor: a hand cursor when a picture is attached, the id kept in the
+// control's "tag" property and the caption as its hint.
+void ZephFotoCursor(QWidget *control, int id, const QString &caption);
+// LoadPicture: asks for a JPEG file and stores it (row `id`, or a new one);
+// the stored id, or 0.
+int ZephFotoLoadPicture(TZeph_FOTOID &store, int id, QWidget *parent = nullptr);
 // BigView: the viewer with the picture of row `id`.
 void ZephFotoBigView(const TZeph_FOTOID &store, int id, QWidget *parent = nullptr);
