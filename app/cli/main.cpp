@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <ibase.h>
+
 namespace {
 struct Entry {
     QString usage;
@@ -111,5 +113,9 @@ int main(int argc, char **argv)
             a.positional << w;
         }
     }
-    return it.value().fn(a);
+    const int code = it.value().fn(a);
+    // The client library's own end: the embedded engine's threads (a
+    // service that failed may still be winding down) stop before exit.
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+    return code;
 }

@@ -3,6 +3,9 @@
 #include "app/ui/orbanta.h"
 #include "services/config/endrequest.h"
 #include "services/config/xdorskplus.h"
+#include "services/crash/crashhandler.h"
+#include "services/log/zephlog.h"
+#include "services/ui/crashdialog.h"
 #include "services/db/myfibdatabase.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/qtdialog.h"
@@ -67,6 +70,25 @@ int main(int argc, char **argv)
             g_previous = qInstallMessageHandler(messages);
             QApplication::setApplicationDisplayName(X.CFG.A.Title);
 
+            // The crash handler, as the settings say; a report left by the
+            // previous run is offered first. "--crash-test" (not in the
+            // help) crashes on purpose to try it.
+            TKeychainPasswordStore smtpPassword(QStringLiteral("Orbanta"), QStringLiteral("smtp"));
+            if (X.CFG.A.WersjaAsStr.isEmpty())
+                X.CFG.StandardWersjonID();
+            X.LOG->Version = X.CFG.A.WersjaAsStr;
+            X.LOG->Eureka_Start();
+            if (QCoreApplication::arguments().contains(QStringLiteral("--crash-test"))) {
+                last_esql = QStringLiteral("select * from karty where id = 1 /* --crash-test */");
+                last_ecmt = QStringLiteral("Próba raportu błędu");
+                crash::CrashNow();
+            }
+            if (crash::HasPendingReport(X.LOG->Eureka_log_Path)) {
+                const QString pass = X.LOG->Eureka_Set.Mail_Mode != 0 ? smtpPassword.Read() : QString();
+                ZephOfferCrashReport(X.LOG->Eureka_log_Path, X.LOG->Eureka_Set, pass, X.CFG.S.AppName);
+            }
+            X.LOG->Eureka_AntiFreze(X.LOG->Eureka_Set.freeze_on, X.LOG->Eureka_Set.time_freze, &app);
+
             // A database that cannot be reached ends the program with 1.
             X.DBTools.Terminate = [&exitCode] {
                 exitCode = 1;
@@ -83,6 +105,7 @@ int main(int argc, char **argv)
                 form->SavePosition();
             else
                 exitCode = code;
+            X.LOG->Eureka_AntiFreze(false, 0, nullptr);
             qInstallMessageHandler(g_previous);
             g_program = nullptr;
         }

@@ -2,6 +2,11 @@
 
 #include "app/ksettings.h"
 #include "app/ui/dbinfo.h"
+#include "services/ui/crashdialog.h"
+#include "services/ui/dbbackupform.h"
+#include "services/ui/log1view.h"
+#include "services/log/zephlog.h"
+#include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "cards/kdb.h"
@@ -218,9 +223,12 @@ void TForm_main::buildUi()
     AdvPopupMenu2->setObjectName(QStringLiteral("AdvPopupMenu2"));
     menuAction(AdvPopupMenu2, QStringLiteral("Ustawienia programu, uprawnienia personelu"), this, [this] { KF.Ustawienia(); });
     menuAction(AdvPopupMenu2, QStringLiteral("Informacja o bazie danych"), this, [this] { DatabaseInfo(); });
-    menuAction(AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] {
-        X.D->OK_Note(TK_Factory::NotAvailableText(QStringLiteral("Kopia zapasowa bazy danych")));
+    menuAction(AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] { DatabaseBackup(); });
+    menuAction(AdvPopupMenu2, QStringLiteral("Dziennik zdarzeń programu"), this, [this] {
+        if (X.LOG)
+            ZephLog1View(*X.LOG, this);
     });
+    menuAction(AdvPopupMenu2, QStringLiteral("Raporty błędów programu"), this, [this] { CrashSettings(); });
     XiButton3->setMenu(AdvPopupMenu2);
 
     auto *body = new QHBoxLayout;
@@ -728,6 +736,32 @@ void TForm_main::BiezacyRok()
 void TForm_main::DatabaseInfo()
 {
     TZeph_DB_DBINFO w(X, this);
+    w.exec();
+}
+
+void TForm_main::CrashSettings()
+{
+    if (!X.LOG || !X.CFG.A.AppIniFile)
+        return;
+    TKeychainPasswordStore store(QStringLiteral("Orbanta"), QStringLiteral("smtp"));
+    TSecretAccess secret{[&store] { return store.Read(); }, [&store](const QString &p) { return store.Write(p); }};
+    TZeph_EurekaSetBox box(*X.LOG, *X.CFG.A.AppIniFile, secret, this);
+    if (box.exec() == QDialog::Accepted) {
+        X.LOG->Eureka_Start();
+        X.LOG->Eureka_AntiFreze(X.LOG->Eureka_Set.freeze_on, X.LOG->Eureka_Set.time_freze, QCoreApplication::instance());
+        X.LOG->Eureka_ViewConfig(*X.D);
+    }
+}
+
+void TForm_main::DatabaseBackup()
+{
+    QStringList databases;
+    if (X.CFG.DB.BaseDataBase)
+        databases << X.CFG.DB.BaseDataBase->DBName;
+    if (X.CFG.DB.Use_DataBase_Foto && X.CFG.DB.FOTODataBase)
+        databases << X.CFG.DB.FOTODataBase->DBName;
+    TZeph_DBTools_Backup w(databases, TFibServiceLogin::FromParams(X.DBTools.dbc_login, X.DBTools.dbc_password), X.D,
+                           this);
     w.exec();
 }
 

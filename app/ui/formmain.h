@@ -112,6 +112,8 @@ public:
     void BiezacyMiesiac();
     void BiezacyRok();
     void DatabaseInfo();
+    void DatabaseBackup();  // the backup window on the program's databases
+    void CrashSettings();   // the crash-report settings, then their summary
 
     static QString EmergencyPasswordText();
     // Stores the window's position and size under "OGP" (after a connection only).

@@ -8,6 +8,7 @@
 #include "cards/ui/listasl.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/frameworkservices.h"
+#include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
 #include "services/log/zephlog.h"
 #include "services/ui/kdebugform.h"
@@ -43,7 +44,13 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
-    Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1);
+    if (X.VCL && !X.VCL->LocalIni)
+        X.VCL->LocalIni = X.CFG.A.AppLIniFile.get();
+    Log = std::make_unique<TZeph_Log>(&DM->pFIBDatabase1, &X.CFG);
+    Log->Version = X.CFG.A.WersjaAsStr;
+    Log->eureka_info = &X.eureka_info;
+    if (X.CFG.A.AppIniFile)
+        Log->Eureka_LoadConfig(*X.CFG.A.AppIniFile);
     X.LOG = Log.get();
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());

@@ -1,5 +1,9 @@
 #include "framework/ui/dictionary.h"
 
+#include "framework/memophrases.h"
+#include "framework/ui/memophraseform.h"
+#include "services/db/fibdb.h"
+
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
 #include "services/dialogs/zephdialog.h"
@@ -194,4 +198,30 @@ QString TZeph_DICTIONARY::old_GetFrazaEDB(quint8 nr, TFibDatabase *db)
         return QString();
     }
     return Return_Field;
+}
+
+QString TZeph_DICTIONARY::GetMemoSlStr(int nr, const QString &wname, bool ed, bool sel, const QString &stx)
+{
+    TFibDatabase *db = DB ? DB : XDP().CFG.DB.BaseDataBase;
+    TMemoPhraseStore store(db);
+    int id = 0;
+    if (MemoWindow) {
+        id = MemoWindow(nr, wname, ed, sel, stx);
+    } else {
+        TZeph_MemoPhraseForm w(store, dlg(), nr, wname, ed, sel, stx);
+        if (w.exec() == QDialog::Accepted)
+            id = w.Chosen;
+    }
+    if (id == 0) {
+        Return_id = 0;
+        return QString();
+    }
+    Return_id = id;
+    try {
+        return store.Text(id);
+    } catch (const EFibError &e) {
+        FibTrace(QStringLiteral("GetMemoSlStr"), e);
+        Return_id = 0;
+        return QString();
+    }
 }

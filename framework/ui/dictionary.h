@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QMenu;
 class TFibDatabase;
@@ -64,6 +65,12 @@ public:
     void FillMenu();
     int GetSql(const QString &aSQL, const QString &WName, const QString &fkFname, const QString &ffFname,
                const QString &kname, const QString &fName, const QString &uname);
+    // The memo-phrase window for dictionary `nr`: the chosen phrase's text
+    // (sspec.sx), or empty with Return_id 0. `ed`: phrases may be changed;
+    // `sel`: one may be chosen; `stx`: the caller's text, offered as a new one.
+    QString GetMemoSlStr(int nr, const QString &wname, bool ed, bool sel, const QString &stx);
+    // The window GetMemoSlStr opens (tests replace it): the chosen id or 0.
+    std::function<int(int nr, const QString &wname, bool ed, bool sel, const QString &stx)> MemoWindow;
     QString old_GetFraza(quint8 nr);
     QString old_GetFrazaEDB(quint8 nr, TFibDatabase *db);
 

@@ -5,6 +5,7 @@
 #include "framework/ui/dictionary.h"
 #include "framework/ui/filtry.h"
 #include "framework/ui/multiedit.h"
+#include "framework/ui/zephvcl.h"
 #include "framework/ui/zephwf.h"
 #include "services/config/xdorskplus.h"
 #include "services/dialogs/zephtools.h"
@@ -31,6 +32,14 @@ void CreateFrameworkServices(TXDorskPlus &x)
         wf = std::make_unique<TZeph_WF>();
         x.WF = wf.get();
     }
+    static std::unique_ptr<TZeph_VCL> vcl;
+    if (!x.VCL) {
+        vcl = std::make_unique<TZeph_VCL>();
+        x.VCL = vcl.get();
+    }
+    // The station's settings file, once the configuration has made it.
+    if (!x.VCL->LocalIni)
+        x.VCL->LocalIni = x.CFG.A.AppLIniFile.get();
 }
 
 void LabelCount(TDSARRAY &A, int n, TRichLabel *label, int imageIndex)

@@ -226,7 +226,7 @@ std::set<IAttachment *> &registry()
 
 }  // namespace
 
-IAttachment *KeepingSignals(const std::function<IAttachment *()> &fn)
+bool KeepingSignalsDo(const std::function<bool()> &fn)
 {
     static bool kept = false;
     if (kept)
@@ -235,12 +235,22 @@ IAttachment *KeepingSignals(const std::function<IAttachment *()> &fn)
     struct sigaction before[std::size(kSignals)];
     for (size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], nullptr, &before[i]);
-    IAttachment *att = fn();
-    if (att) {
+    const bool ok = fn();
+    if (ok) {
         for (size_t i = 0; i < std::size(kSignals); ++i)
             sigaction(kSignals[i], &before[i], nullptr);
         kept = true;
     }
+    return ok;
+}
+
+IAttachment *KeepingSignals(const std::function<IAttachment *()> &fn)
+{
+    IAttachment *att = nullptr;
+    KeepingSignalsDo([&] {
+        att = fn();
+        return att != nullptr;
+    });
     return att;
 }
 

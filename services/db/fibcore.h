@@ -28,6 +28,9 @@ EFibError ErrorFrom(const Firebird::IStatus *status, const QString &context = QS
 // and SIGTERM at the first attachment of the process; the handlers the
 // program had are put back, so the program decides how it ends.
 Firebird::IAttachment *KeepingSignals(const std::function<Firebird::IAttachment *()> &fn);
+// The same for any first call into the engine (a service manager): `fn`
+// returns whether it connected.
+bool KeepingSignalsDo(const std::function<bool()> &fn);
 
 // Attachments whose running statements an end request may cancel (from
 // another thread). Registered while open.

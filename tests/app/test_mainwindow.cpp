@@ -4,6 +4,7 @@
 // workstation, the month menu, the debug and database information windows.
 #include "app/ui/formmain.h"
 #include "app/ui/dbinfo.h"
+#include "services/ui/dbbackupform.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "app/ui/orbanta.h"
@@ -875,6 +876,31 @@ TEST_F(MainWindow, BlankCardPrintOfTheSelectedWorkstationAndOfTheTemplateInMemor
     prog->Factory->KartaPrint(true);
     EXPECT_TRUE(text.contains(QStringLiteral("Szlifowanie")));
     EXPECT_TRUE(text.contains(QStringLiteral("POSTÓJ NIEPLANOWANY")));
+}
+
+TEST_F(MainWindow, BackupEntryBacksUpTheOpenDatabaseWithTheServersLines)
+{
+    start("admin1");
+    int lines = 0;
+    bool ok = false;
+    QString steps;
+    formstest::WhenModal([&](QDialog *d) {
+        auto *w = qobject_cast<TZeph_DBTools_Backup *>(d);
+        ASSERT_NE(w, nullptr);
+        QSignalSpy done(w, &TZeph_DBTools_Backup::backupFinished);
+        w->BtnWykonaj->click();
+        if (done.wait(120000))
+            ok = done.at(0).at(0).toBool();
+        lines = w->Memo1->blockCount();
+        steps = w->Memo2->toPlainText();
+        w->BtnZamknij->click();
+    });
+    action(F->AdvPopupMenu2, QStringLiteral("Kopia zapasowa bazy danych"))->trigger();
+    EXPECT_TRUE(ok) << dlg->calls.join("\n").toStdString();
+    EXPECT_GT(lines, 20);
+    EXPECT_TRUE(steps.startsWith("Start generowania kopii bazy " + QFileInfo(dbName()).fileName())) << steps.toStdString();
+    const QStringList gbk = QFileInfo(dbName()).dir().entryList({QFileInfo(dbName()).completeBaseName() + "_*.gbk"});
+    EXPECT_EQ(gbk.size(), 1);
 }
 
 // Renders the main window to <build>/gallery/app_main_window.png.

@@ -1,0 +1,74 @@
+// backup and restore through the database server's backup service.
+#include "app/cli/cli.h"
+
+#include "services/db/fibdb.h"
+#include "services/db/fibservice.h"
+
+#include <QProcessEnvironment>
+
+namespace {
+
+TFibServiceLogin login(const CliArgs &a)
+{
+    TFibServiceLogin l;
+    l.user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    l.password = a.value(QStringLiteral("password"));
+    if (l.password.isEmpty())
+        l.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+    return l;
+}
+
+void printLine(const QString &line)
+{
+    CliOut(line + QLatin1Char('\n'));
+}
+
+int backup(const CliArgs &a)
+{
+    const QString name = a.value(QStringLiteral("database"));
+    if (name.isEmpty()) {
+        CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
+        return 2;
+    }
+    TBackupTarget t = BackupTargetFor(name, QDateTime::currentDateTime());
+    if (a.has(QStringLiteral("to")))
+        t.backupFile = a.value(QStringLiteral("to"));
+    try {
+        TFibService::Backup(t.server, login(a), t.database, t.backupFile, printLine);
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return 1;
+    }
+    CliOut(QStringLiteral("Plik kopii: %1 (serwer %2)\n").arg(t.backupFile, t.ServerText()));
+    return 0;
+}
+
+int restore(const CliArgs &a)
+{
+    const QString name = a.value(QStringLiteral("database"));
+    const QString file = a.value(QStringLiteral("backup"));
+    if (name.isEmpty() || file.isEmpty()) {
+        CliErr(QStringLiteral("Podaj plik kopii i nową bazę danych: --backup PLIK.gbk --database NAZWA\n"));
+        return 2;
+    }
+    const QString server = DatabaseServerOf(name);
+    try {
+        TFibService::Restore(server, login(a), file, DatabaseFileOf(name), printLine);
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return e.Message.contains(QStringLiteral("już istnieje")) ? 3 : 1;
+    }
+    CliOut(QStringLiteral("Odtworzono bazę danych %1\n").arg(name));
+    return 0;
+}
+
+CliCommand regBackup("backup",
+                     "backup --database NAZWA [--to PLIK.gbk] [--user U] [--password P]   kopia bazy przez serwer "
+                     "(plik obok bazy, na serwerze)",
+                     backup);
+CliCommand regRestore("restore",
+                      "restore --backup PLIK.gbk --database NOWA [--user U] [--password P]   odtwarza kopię do nowej "
+                      "bazy (nigdy nie nadpisuje)",
+                      restore);
+
+}  // namespace

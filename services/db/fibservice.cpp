@@ -1,0 +1,255 @@
+#include "services/db/fibservice.h"
+
+#include "services/db/dbcreate.h"
+#include "services/db/fibcore.h"
+#include "services/utils/veltrax.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <ibase.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+using namespace Firebird;
+
+namespace {
+
+// "host:" or "host/port:" at the start; a single letter is a drive.
+const QRegularExpression &hostPrefix()
+{
+    static const QRegularExpression re(QStringLiteral("^([^/\\\\:]{2,}(?:/\\d+)?):"));
+    return re;
+}
+
+QString valueOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+class ServiceSession {
+public:
+    ServiceSession(const QString &server, const TFibServiceLogin &login) : m_embedded(server.isEmpty())
+    {
+        fibcore::Xpb spb(IXpbBuilder::SPB_ATTACH);
+        spb.tag(isc_spb_utf8_filename);
+        spb.string(isc_spb_user_name, login.user.toUtf8());
+        if (!login.password.isEmpty())
+            spb.string(isc_spb_password, login.password.toUtf8());
+        const QByteArray name = TFibService::ManagerName(server).toUtf8();
+        fibcore::Status st;
+        fibcore::KeepingSignalsDo([&] {
+            m_svc = fibcore::Provider()->attachServiceManager(&st, name.constData(), spb.length(), spb.buffer());
+            return m_svc != nullptr && !st.failed();
+        });
+        st.check(QStringLiteral("Menedżer usług ") + QString::fromUtf8(name));
+    }
+    ~ServiceSession()
+    {
+        if (m_svc) {
+            fibcore::Status st;
+            m_svc->detach(&st);
+            if (st.failed())
+                m_svc->release();
+            // The embedded engine's service thread goes on for a moment after
+            // the service has ended; the engine must not be shut down under it.
+            for (int i = 0; i < 500 && anyAlive(m_serviceThreads); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ServiceSession(const ServiceSession &) = delete;
+    ServiceSession &operator=(const ServiceSession &) = delete;
+
+    void start(fibcore::Xpb &spb)
+    {
+        const std::set<long> before = m_embedded ? threadIds() : std::set<long>();
+        fibcore::Status st;
+        m_svc->start(&st, spb.length(), spb.buffer());
+        if (m_embedded)
+            for (long t : threadIds())
+                if (!before.count(t))
+                    m_serviceThreads.insert(t);
+        st.check();
+    }
+
+    // Hands every output line to `onLine` until the service ends; raises
+    // the service's own failure when it reports one.
+    void readLines(const TFibServiceLine &onLine, QStringList *errors)
+    {
+        const unsigned char items[] = {isc_info_svc_line};
+        std::vector<unsigned char> buf(16384);
+        for (;;) {
+            fibcore::Status st;
+            m_svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buf.size()), buf.data());
+            if (st.failed()) {
+                // The engine's service thread may still be winding down:
+                // detaching now lets it run into a torn-down engine.
+                waitUntilEnded();
+                st.check();
+            }
+            const unsigned char *p = buf.data();
+            const unsigned char *end = buf.data() + buf.size();
+            bool gotLine = false;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_truncated)
+                    break;
+                if (p + 2 > end)
+                    break;
+                const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
+                p += 2;
+                if (p + len > end)
+                    break;
+                if (item == isc_info_svc_line && len > 0) {
+                    const QString line = QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
+                    gotLine = true;
+                    if (errors && line.contains(QLatin1String("ERROR:")))
+                        errors->append(line);
+                    if (onLine)
+                        onLine(line);
+                }
+                p += len;
+            }
+            if (!gotLine) {
+                waitUntilEnded();
+                return;  // an empty line: the service has ended
+            }
+        }
+    }
+
+    // Asks whether the service still runs, for at most ten seconds.
+    void waitUntilEnded()
+    {
+        const unsigned char items[] = {isc_info_svc_running};
+        unsigned char buf[64];
+        for (int i = 0; i < 200; ++i) {
+            fibcore::Status st;
+            m_svc->query(&st, 0, nullptr, sizeof items, items, sizeof buf, buf);
+            if (st.failed() || buf[0] != isc_info_svc_running)
+                return;
+            const int running = int(unsigned(buf[1]) | (unsigned(buf[2]) << 8) | (unsigned(buf[3]) << 16)
+                                    | (unsigned(buf[4]) << 24));
+            if (running == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+private:
+    // This process's threads.
+    static std::set<long> threadIds()
+    {
+        std::set<long> r;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            r.insert(t.toLong());
+        return r;
+    }
+    static bool anyAlive(const std::set<long> &ids)
+    {
+        for (long t : ids)
+            if (QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(t)))
+                return true;
+        return false;
+    }
+
+    IService *m_svc = nullptr;
+    bool m_embedded;
+    std::set<long> m_serviceThreads;  // started by the embedded engine for this service
+};
+
+void runService(const QString &server, const TFibServiceLogin &login, fibcore::Xpb &spb,
+                const TFibServiceLine &onLine, const QString &what)
+{
+    ServiceSession s(server, login);
+    s.start(spb);
+    QStringList errors;
+    s.readLines(onLine, &errors);
+    if (!errors.isEmpty())
+        throw EFibError(what + QStringLiteral(": ") + errors.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+QString TBackupTarget::ServerText() const
+{
+    return server.isEmpty() ? QStringLiteral("localhost") : server;
+}
+
+QString DatabaseServerOf(const QString &databaseName)
+{
+    const auto m = hostPrefix().match(databaseName);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString DatabaseFileOf(const QString &databaseName)
+{
+    const auto m = hostPrefix().match(databaseName);
+    return m.hasMatch() ? databaseName.mid(m.capturedLength(0)) : databaseName;
+}
+
+TBackupTarget BackupTargetFor(const QString &databaseName, const QDateTime &now)
+{
+    TBackupTarget t;
+    t.server = DatabaseServerOf(databaseName);
+    t.database = DatabaseFileOf(databaseName);
+    // The folder as the server writes it: "\" in a Windows path, "/" otherwise.
+    const qsizetype cut = std::max(t.database.lastIndexOf(QLatin1Char('/')), t.database.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = t.database.left(cut + 1);
+    QString base = t.database.mid(cut + 1);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    t.backupFile = folder + base + QLatin1Char('_') + Tmytime::DateFileName(now, false) + QStringLiteral(".gbk");
+    return t;
+}
+
+TFibServiceLogin TFibServiceLogin::FromParams(const QString &userLine, const QString &passwordLine)
+{
+    TFibServiceLogin l;
+    const QString u = valueOf(userLine).trimmed();
+    if (!u.isEmpty())
+        l.user = u;
+    l.password = valueOf(passwordLine);
+    return l;
+}
+
+QString TFibService::ManagerName(const QString &server)
+{
+    return server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
+}
+
+void TFibService::Backup(const QString &server, const TFibServiceLogin &login, const QString &database,
+                         const QString &backupFile, const TFibServiceLine &onLine)
+{
+    fibcore::Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_backup);
+    spb.string(isc_spb_dbname, database.toUtf8());
+    spb.string(isc_spb_bkp_file, backupFile.toUtf8());
+    spb.integer(isc_spb_options, isc_spb_bkp_ignore_limbo);
+    spb.tag(isc_spb_verbose);
+    runService(server, login, spb, onLine, QStringLiteral("Kopia bazy danych nie powiodła się"));
+}
+
+void TFibService::Restore(const QString &server, const TFibServiceLogin &login, const QString &backupFile,
+                          const QString &database, const TFibServiceLine &onLine)
+{
+    if (server.isEmpty()) {
+        if (QFileInfo::exists(database))
+            throw EFibError(QStringLiteral("Baza danych już istnieje: %1").arg(database));
+        if (!QFileInfo::exists(backupFile))
+            throw EFibError(QStringLiteral("Nie znalazłem pliku kopii: %1").arg(backupFile));
+        QDir().mkpath(QFileInfo(database).absolutePath());
+    }
+    fibcore::Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_restore);
+    spb.string(isc_spb_bkp_file, backupFile.toUtf8());
+    spb.string(isc_spb_dbname, database.toUtf8());
+    spb.integer(isc_spb_options, isc_spb_res_create);
+    spb.tag(isc_spb_verbose);
+    runService(server, login, spb, onLine, QStringLiteral("Odtworzenie bazy danych nie powiodło się"));
+}
