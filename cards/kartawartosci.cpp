@@ -164,4 +164,11 @@ QString DatowanieText(int rok, int mc, int dz, int zr)
         .arg(zr);
 }
 
+QString DatowanieZajeteText(const QString &datowanie)
+{
+    return QStringLiteral("Karta z datowaniem <b>") + datowanie.toHtmlEscaped()
+           + QStringLiteral("</b> jest już w systemie: zapisano ją w międzyczasie na innym stanowisku.<br>"
+                            "Karta nie została zapisana; wpisane wartości pozostały w formularzu.");
+}
+
 }  // namespace kartawartosci
