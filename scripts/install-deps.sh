@@ -9,6 +9,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev libgcab-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
