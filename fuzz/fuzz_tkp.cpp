@@ -60,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         w.kb_np[size_t(i)] = next() % 100000;
     }
 
-    volatile int sink = kk.GetOeeLength() + kk.GetBRLenght() + kk.GetSOLength() + kk.GetTPMLength();
-    sink = sink + kk.CzasCykli(w.iw, w.krotnosc, cc);
-    sink = sink + int(kk.CzasCykliLegenda(w.iw, w.krotnosc, cc).size());
-    sink = sink + int(kartawartosci::Walidacja(kk, w).size());
+    // Kept so that nothing is optimised away; unsigned, as the results may be anything.
+    volatile unsigned sink = unsigned(kk.GetOeeLength() + kk.GetBRLenght() + kk.GetSOLength() + kk.GetTPMLength());
+    sink = sink + unsigned(kk.CzasCykli(w.iw, w.krotnosc, cc));
+    sink = sink + unsigned(kk.CzasCykliLegenda(w.iw, w.krotnosc, cc).size());
+    sink = sink + unsigned(kartawartosci::Walidacja(kk, w).size());
     const TKartaRec row = kartawartosci::Wiersz(kk, w, TKartaRec());
-    sink = sink + row.tpracy + row.braki;
+    sink = sink + unsigned(row.tpracy) + unsigned(row.braki);
     (void)sink;
     return 0;
 }
