@@ -1,6 +1,7 @@
 #include "cards/kartawartosci.h"
 
 #include "cards/tkk.h"
+#include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
 namespace kartawartosci {
@@ -162,6 +163,13 @@ QString DatowanieText(int rok, int mc, int dz, int zr)
         .arg(mc, 2, 10, QLatin1Char('0'))
         .arg(dz, 2, 10, QLatin1Char('0'))
         .arg(zr);
+}
+
+QString DatowanieZajeteText(const QString &datowanie)
+{
+    return QStringLiteral("Karta z datowaniem <b>") + RichEscape(datowanie)
+           + QStringLiteral("</b> jest już w systemie: zapisano ją w międzyczasie na innym stanowisku.<br>"
+                            "Karta nie została zapisana; wpisane wartości pozostały w formularzu.");
 }
 
 }  // namespace kartawartosci

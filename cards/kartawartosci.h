@@ -68,5 +68,8 @@ bool ZapiszZmiany(TFibTransaction &uow, const TKK &kk, int id, const TKartaWarto
 
 // The dating text of a refused insert: "2025-05-06, zmiana 1".
 QString DatowanieText(int rok, int mc, int dz, int zr);
+// What the card value editor says when the insert of a new card is refused
+// for its dating (another station stored that card meanwhile).
+QString DatowanieZajeteText(const QString &datowanie);
 
 }  // namespace kartawartosci

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
   poppler-utils fonts-liberation2
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -13,6 +13,10 @@ struct CliArgs {
     int intValue(const QString &name, int def, bool *ok = nullptr) const;
 };
 
+// The words after the command: "--name value" pairs, a name in `flags`
+// (or a last word) without a value, everything else positional.
+CliArgs CliParse(const QStringList &words, const QStringList &flags);
+
 using CliFunction = std::function<int(const CliArgs &)>;
 
 class CliCommand {

@@ -28,35 +28,6 @@ CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStr
                       Entry{QString::fromUtf8(usage), std::move(fn), std::move(flags), paints});
 }
 
-bool CliArgs::has(const QString &name) const
-{
-    for (const auto &o : options)
-        if (o.first == name)
-            return true;
-    return false;
-}
-
-QString CliArgs::value(const QString &name, const QString &def) const
-{
-    for (const auto &o : options)
-        if (o.first == name)
-            return o.second;
-    return def;
-}
-
-int CliArgs::intValue(const QString &name, int def, bool *ok) const
-{
-    if (ok)
-        *ok = true;
-    if (!has(name))
-        return def;
-    bool good = false;
-    const int v = value(name).toInt(&good);
-    if (ok)
-        *ok = good;
-    return good ? v : def;
-}
-
 void CliOut(const QString &text)
 {
     const QByteArray b = text.toUtf8();
@@ -100,20 +71,7 @@ int main(int argc, char **argv)
         usage();
         return 2;
     }
-    CliArgs a;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &w = args[i];
-        if (w.startsWith(QLatin1String("--"))) {
-            const QString name = w.mid(2);
-            if (it.value().flags.contains(name) || i + 1 >= args.size())
-                a.options.append({name, QString()});
-            else
-                a.options.append({name, args[++i]});
-        } else {
-            a.positional << w;
-        }
-    }
-    const int code = it.value().fn(a);
+    const int code = it.value().fn(CliParse(args.mid(1), it.value().flags));
     // The client library's own end: the embedded engine's threads (a
     // service that failed may still be winding down) stop before exit.
     fb_shutdown(0, fb_shutrsn_app_stopped);

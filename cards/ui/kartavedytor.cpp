@@ -152,9 +152,7 @@ QString TKarta_VEdytor::KartaUsunietaText()
 
 QString TKarta_VEdytor::DatowanieZajeteText(const QString &datowanie)
 {
-    return QStringLiteral("Karta z datowaniem <b>") + RichEscape(datowanie)
-           + QStringLiteral("</b> jest już w systemie: zapisano ją w międzyczasie na innym stanowisku.<br>"
-                            "Karta nie została zapisana; wpisane wartości pozostały w formularzu.");
+    return kartawartosci::DatowanieZajeteText(datowanie);
 }
 
 TKarta_VEdytor::TKarta_VEdytor(TK_DB &db, TKK &kk, int mode_, int idd_, QWidget *parent)

@@ -777,10 +777,23 @@ QList<QRectF> TRichText::anchorRects(const QString &href) const
     return r;
 }
 
+namespace {
+// A side of the image: at least 1 pixel, at most 16384; what lies beyond is
+// cut (markup with an indent of two billion pixels or a giant font must not
+// overflow the conversion or ask for gigabytes).
+int imageSide(qreal v)
+{
+    constexpr int kMaxSide = 16384;
+    if (!(v >= 1))
+        return 1;
+    return v >= kMaxSide ? kMaxSide : int(v);
+}
+}  // namespace
+
 QImage TRichText::toImage(const QColor &background) const
 {
     const QSizeF s = size();
-    QImage img(std::max(1, int(s.width())), std::max(1, int(s.height())), QImage::Format_ARGB32_Premultiplied);
+    QImage img(imageSide(s.width()), imageSide(s.height()), QImage::Format_ARGB32_Premultiplied);
     img.fill(background);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -132,6 +132,18 @@ TEST(RichText, IndentPlacesTextAtThatXInAllSpellings)
     EXPECT_GT(f[1].rect.left(), f[0].rect.right());
 }
 
+TEST(RichText, AnImageOfAbsurdMarkupIsCutNotOverflowed)
+{
+    // An indent near the largest int pushes the width past it: the image
+    // is cut at 16384 pixels a side.
+    const QImage wide = text(QStringLiteral("<ind=\"2147483647\">x")).toImage();
+    EXPECT_FALSE(wide.isNull());
+    EXPECT_EQ(wide.width(), 16384);
+    const QImage fine = text(QStringLiteral("ab<ind=\"100\">X")).toImage();
+    EXPECT_GT(fine.width(), 100);
+    EXPECT_LT(fine.width(), 130);
+}
+
 TEST(RichText, ColoursReachThePixels)
 {
     const QImage img = text(QStringLiteral("<font color=\"clRed\">MMMM</font><font color=\"#0000FF\">MMMM</font>")).toImage();
