@@ -446,18 +446,38 @@ struct TocLine {
 const double kTocLine = 18;
 const double kTocHead = 60;
 
-int tocLinesPerPage() { return int((kTextH - kTocHead) / kTocLine); }
-
-void tocPage(QPainter &p, const QList<TocLine> &lines, int from, int count, bool first)
+// The height a contents line takes: a chapter has a little more room above.
+double tocHeight(const QList<TocLine> &lines, int i)
 {
+    return kTocLine + (lines[i].level == 1 ? 6 : 0);
+}
+
+// The contents lines of each page: as many as fit under the heading.
+QList<QList<int>> tocPages(const QList<TocLine> &lines)
+{
+    QList<QList<int>> pages{{}};
     double y = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const double h = tocHeight(lines, i);
+        if (y + h > kTextH - kTocHead && !pages.last().isEmpty()) {
+            pages.append(QList<int>());
+            y = 0;
+        }
+        pages.last().append(i);
+        y += h;
+    }
+    return pages;
+}
+
+void tocPage(QPainter &p, const QList<TocLine> &lines, const QList<int> &page, bool first)
+{
     if (first) {
         p.setPen(kBlue);
         p.setFont(font(kSans, 20, true));
         p.drawText(QRectF(kLeft, kTop, kTextW, 30), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Spis treści"));
     }
-    y = kTop + kTocHead;
-    for (int i = from; i < from + count && i < lines.size(); ++i) {
+    double y = kTop + kTocHead;
+    for (int i : page) {
         const TocLine &l = lines[i];
         const QFont f = font(kSans, l.level == 1 ? 10.5 : 9.5, l.level == 1);
         p.setFont(f);
@@ -469,7 +489,7 @@ void tocPage(QPainter &p, const QList<TocLine> &lines, int from, int count, bool
         const double room = kTextW - indent - numW - 24;
         const QString text = fm.elidedText(l.text, Qt::ElideRight, room);
         const double textW = fm.horizontalAdvance(text);
-        const double base = y + fm.ascent() + (l.level == 1 ? 4 : 0);
+        const double base = y + tocHeight(lines, i) - kTocLine + fm.ascent();
         p.drawText(QPointF(kLeft + indent, base), text);
         p.drawText(QPointF(kLeft + kTextW - numW, base), num);
         // Dot leaders between the title and the page number.
@@ -477,11 +497,10 @@ void tocPage(QPainter &p, const QList<TocLine> &lines, int from, int count, bool
         const double dotW = fm.horizontalAdvance(QStringLiteral(". "));
         for (double x = kLeft + indent + textW + 6; x + dotW < kLeft + kTextW - numW - 4; x += dotW)
             p.drawText(QPointF(x, base), QStringLiteral("."));
-        y += kTocLine + (l.level == 1 ? 4 : 0);
-        if (i + 1 < lines.size() && lines[i + 1].level == 1)
-            y += 2;
+        y += tocHeight(lines, i);
     }
 }
+
 
 }  // namespace
 
@@ -541,8 +560,8 @@ int main(int argc, char **argv)
     for (const auto &ch : chapters)
         for (const Heading &h : ch->heads)
             toc.append({h.level, h.text, 0});
-    const int tocPages = int((toc.size() + tocLinesPerPage() - 1) / tocLinesPerPage());
-    int page = 1 + tocPages + 1;
+    const QList<QList<int>> tocLayout = tocPages(toc);
+    int page = 1 + int(tocLayout.size()) + 1;
     int t = 0;
     for (const auto &ch : chapters) {
         ch->first = page;
@@ -571,10 +590,10 @@ int main(int argc, char **argv)
         const QImage cover = coverName.isEmpty() ? QImage() : QImage(QDir(imagesDir).filePath(coverName));
         titlePage(p, version, cover);
 
-        for (int i = 0; i < tocPages; ++i) {
+        for (int i = 0; i < tocLayout.size(); ++i) {
             book.newPage();
             book.headerFooter(QStringLiteral("Spis treści"));
-            tocPage(p, toc, i * tocLinesPerPage(), tocLinesPerPage(), i == 0);
+            tocPage(p, toc, tocLayout[i], i == 0);
         }
 
         for (const auto &ch : chapters) {
