@@ -19,6 +19,12 @@ if [ ! -f "$db" ]; then
   fi
 fi
 
+# "Pomoc" opens the user guide from the program folder, demo/ here.
+if [ -f build/orbanta_podrecznik.pdf ]; then
+  mkdir -p "$demo"
+  ln -sf "$PWD/build/orbanta_podrecznik.pdf" "$demo/orbanta_podrecznik.pdf"
+fi
+
 # The demo's settings files and database live under demo/; no serwer.ini of
 # the program folder can point it at the plant's server.
 export ORBANTA_DATA_DIR="$demo"

@@ -3,10 +3,12 @@
 // to today with their events, and one account per profile (and two more
 // operators) whose passwords are printed once.
 //
-// Everything but the passwords follows from the seed (and today's date): the
-// passwords come from the system's random source, so no two demo databases
-// share them, unless --demo-passwords gives every account its fixed,
-// published password (for a demonstration database only).
+// Everything but the passwords follows from the seed and the day the plant
+// is made on (today, or --today YYYY-MM-DD: the plant as it stands at noon of
+// that day, the same on every run; the user guide is made from such a plant):
+// the passwords come from the system's random source, so no two demo
+// databases share them, unless --demo-passwords gives every account its
+// fixed, published password (for a demonstration database only).
 #include "app/cli/cli.h"
 
 #include "cards/cardstore.h"
@@ -435,6 +437,15 @@ int seedDemo(const CliArgs &a)
         CliErr(QStringLiteral("Nie można uruchomić generatora liczb losowych\n"));
         return 1;
     }
+    QDateTime now = QDateTime::currentDateTime();
+    if (a.has(QStringLiteral("today"))) {
+        const QDate day = QDate::fromString(a.value(QStringLiteral("today")), Qt::ISODate);
+        if (!day.isValid()) {
+            CliErr(QStringLiteral("--today wymaga daty RRRR-MM-DD\n"));
+            return 2;
+        }
+        now = QDateTime(day, QTime(12, 0));
+    }
     // Fixed, published passwords: only for a demonstration database.
     const bool demoPasswords = a.has(QStringLiteral("demo-passwords"));
     const QString user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
@@ -550,7 +561,6 @@ int seedDemo(const CliArgs &a)
             ++eventCount;
         };
 
-        const QDateTime now = QDateTime::currentDateTime();
         const QDate today = now.date();
         const QDate first = today.addMonths(-3);
         const std::vector<Station> all = stations();
@@ -671,8 +681,8 @@ int seedDemo(const CliArgs &a)
 }
 
 CliCommand reg("seed-demo",
-               "seed-demo --database NAZWA [--seed N] [--demo-passwords] [--user U] [--password P]   zakład przykładowy: "
-               "stanowiska, karty z trzech miesięcy i konta (hasła są wypisywane tylko raz; --demo-passwords: stałe hasła "
+               "seed-demo --database NAZWA [--seed N] [--today RRRR-MM-DD] [--demo-passwords] [--user U] [--password P]   "
+               "zakład przykładowy: stanowiska, karty z trzech miesięcy i konta (hasła są wypisywane tylko raz; --demo-passwords: stałe hasła "
                "z README, tylko do pokazu)",
                seedDemo, {QStringLiteral("demo-passwords")});
 

@@ -1,5 +1,6 @@
 #include "cards/tkp.h"
 #include "services/config/xdorskplus.h"
+#include "services/db/dbcreate.h"
 #include "services/db/fibdb.h"
 #include "support/testdb.h"
 #include "users/zephusr.h"
@@ -194,6 +195,87 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     EXPECT_TRUE(usr.logowanie_s(QStringLiteral("Szef")));
     EXPECT_EQ(usr.CU.user, QStringLiteral("Nowak"));
     EXPECT_EQ(rows(*ddb, "select count(*) from zeph_users where pass not like '$argon2id$%'"), QStringList{"0"});
+}
+
+// --today fixes the plant's day: two runs give the same plant to the last
+// card and event, nothing lies after noon of that day, and a day that is
+// not a date is refused before anything is made.
+TEST(SeedDemo, AFixedDayMakesTheSamePlantEveryTime)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString a = testdb::TempDir() + QStringLiteral("/demo-day-a.fdb");
+    const QString b = testdb::TempDir() + QStringLiteral("/demo-day-b.fdb");
+    for (const QString &name : {a, b}) {
+        const CliRun r = cli({"seed-demo", "--database", name, "--today", "2025-03-12", "--demo-passwords"});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    const QString cards = "select id, id_sr, rok, mc, dz, zr, status, ok, id_u, id_u_ok, tpracy, iw, braki, t1, t5, "
+                          "kbn1, so1, lka1 from karty order by id";
+    const QString events = "select id, czas, typ, id_kk, id_user, ev from kev order by id";
+    auto da = open(a);
+    auto db = open(b);
+    const QStringList ca = rows(*da, cards);
+    EXPECT_GT(ca.size(), 1000);
+    EXPECT_EQ(ca, rows(*db, cards));
+    EXPECT_EQ(rows(*da, events), rows(*db, events));
+    EXPECT_EQ(rows(*da, "select max(rok * 10000 + mc * 100 + dz), min(rok * 10000 + mc * 100 + dz) from karty"),
+              QStringList{"20250312|20241212"});
+    // At noon the first shift of the day is still being filled in.
+    const QStringList lastDay = rows(*da, "select count(*), max(status), max(zr) from karty where rok = 2025 and mc = 3 "
+                                          "and dz = 12");
+    ASSERT_EQ(lastDay.size(), 1);
+    EXPECT_TRUE(lastDay.first().endsWith("|0|1")) << lastDay.first().toStdString();
+    EXPECT_EQ(rows(*da, "select count(*) from kev where czas > '2025-03-12 12:00:00'"), QStringList{"0"});
+
+    for (const char *bad : {"2025-02-30", "12.03.2025", ""}) {
+        const QString name = testdb::TempDir() + QStringLiteral("/demo-day-bad.fdb");
+        const CliRun r = cli({"seed-demo", "--database", name, "--today", QString::fromLatin1(bad)});
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_TRUE(r.err.contains("--today")) << bad;
+        EXPECT_FALSE(QFileInfo::exists(name)) << bad;
+    }
+}
+
+// stations: every workstation with the number the other commands take, its
+// group (none for a workstation without one), shifts and archive flag.
+TEST(StationsCommand, ListsTheNumbersTheOtherCommandsTake)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString name = testdb::TempDir() + QStringLiteral("/stations.fdb");
+    const TDbCreateResult created =
+        CreateFirebirdDatabase(name, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), OrbantaSchemaScript());
+    ASSERT_TRUE(created.ok) << created.error.toStdString();
+    {
+        auto db = open(name);
+        const int g = testdb::Scalar(*db, "insert into zeph_dict (typ, fraza) values (1, :f) returning id",
+                                     {QStringLiteral("Tłocznia")})
+                          .toInt();
+        const QString st = "insert into stanowiska (nazwa, id_g, zmian, arch) values (:n, :g, :z, :a)";
+        testdb::Exec(*db, st, {QStringLiteral("Prasa hydrauliczna PH-250"), g, 1, 0});
+        testdb::Exec(*db, st, {QStringLiteral("Giętarka bez grupy"), 0, 2, 0});
+        testdb::Exec(*db, st, {QStringLiteral("Stara piła"), g, 3, 1});
+    }
+    const CliRun r = cli({"stations", "--database", name});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList rows;
+    int lastId = 0;
+    for (const auto &v : QJsonDocument::fromJson(r.out).array()) {
+        const QJsonObject o = v.toObject();
+        EXPECT_GT(o.value("id").toInt(), lastId);
+        lastId = o.value("id").toInt();
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(o.value("nazwa").toString(), o.value("grupa").toString())
+                    .arg(o.value("zmian").toInt())
+                    .arg(o.value("archiwalne").toBool());
+    }
+    EXPECT_EQ(rows, (QStringList{"Prasa hydrauliczna PH-250|Tłocznia|1|0", "Giętarka bez grupy||2|0",
+                                 "Stara piła|Tłocznia|3|1"}));
+
+    const CliRun missing = cli({"stations", "--database", testdb::TempDir() + QStringLiteral("/brak.fdb")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
 }
 
 TEST(InitDb, PolishFileNameUnderThePlainCLocale)
