@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -609,6 +610,22 @@ int seedDemo(const CliArgs &a)
                     if (shiftEnd > now) {
                         // Still running: the card is being filled in.
                         c.status = 0;
+                        c.ok = 0;
+                    }
+                    if (st.mode == 1 && age == 14 && z == 1 && shiftEnd <= now
+                        && std::strcmp(st.name, "Frezarka 5-osiowa F-01") == 0) {
+                        // One typing slip for the check before approval to find: a
+                        // stop two weeks ago typed far too long, the card left unchecked.
+                        int marked = c.tpracy;
+                        for (int i = 1; i <= 20; ++i)
+                            marked += c.t[size_t(i)];
+                        const int extra = std::max(0, st.bazaH * 60 - marked) + 35;
+                        const int slip = 5;  // "Brak materiału"
+                        c.t[slip] += extra;
+                        const int k = cfg.KSTOP.ppostoju[slip].klasa;
+                        if (k >= 1 && k <= 6)
+                            c.sums[size_t(k)] += extra;
+                        c.status = 1;
                         c.ok = 0;
                     }
                     if (c.ok != 0)

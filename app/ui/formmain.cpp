@@ -185,6 +185,12 @@ QString TForm_main::EmergencyPasswordText()
                           "wyłącznie do założenia nowego konta nowego użytkownika ");
 }
 
+QString TForm_main::KartaGotowaBezUprawnienText()
+{
+    return QStringLiteral("Nie masz uprawnień<br>Ta karta jest gotowa; Twoje uprawnienia pozwalają edytować tylko "
+                          "karty realizowane.");
+}
+
 void TForm_main::buildUi()
 {
     auto *central = new QWidget(this);
@@ -668,7 +674,15 @@ void TForm_main::EdytujClick()
 {
     if (MT.DSA.NoRecord(2))
         return;
-    passingLogin({4, 5}, [this] { MT.EdycjaKarty(); });
+    passingLogin({4, 5}, [this] {
+        // Restriction 5, while it holds, leaves only cards still being filled in
+        // ("realizowana") open to editing.
+        if (X.USR->TUNR(5) && MT.DSA.FBNI(2, QStringLiteral("status")) != 0) {
+            X.D->OK_Stop(KartaGotowaBezUprawnienText());
+            return;
+        }
+        MT.EdycjaKarty();
+    });
 }
 
 void TForm_main::NotatkaClick()

@@ -116,6 +116,7 @@ public:
     void CrashSettings();   // the crash-report settings, then their summary
 
     static QString EmergencyPasswordText();
+    static QString KartaGotowaBezUprawnienText();
     // Stores the window's position and size under "OGP" (after a connection only).
     void SavePosition();
 

@@ -446,7 +446,7 @@ int Shots::run()
 
     // Approving a card whose figures raise a doubt: the status menu, then
     // the question, answered "Nie".
-    analysis(QStringLiteral("Giętarka krawędziowa G-1"), 16, 1, [this](TAnaliza &a) {
+    analysis(QStringLiteral("Frezarka 5-osiowa F-01"), 16, 1, [this](TAnaliza &a) {
         S.then(QStringLiteral("menu statusu"), [this](QWidget *m) {
             auto *menu = qobject_cast<QMenu *>(m);
             if (!menu)

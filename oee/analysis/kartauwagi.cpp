@@ -11,10 +11,11 @@ QString sztuk(qint64 n) { return TmyStr::MyFormatFloat(QStringLiteral("# ### ##0
 
 }  // namespace
 
-QStringList KartaUwagi(const THD_K &hd, int shiftHours)
+QStringList KartaUwagi(const THD_K &hd, const TKP &K)
 {
     QStringList out;
-    const qint64 shift = qint64(shiftHours) * 3600;
+    const qint64 shift = qint64(K.BazaH) * 3600;
+    const bool ilosc = !K.KSTOP.pomin_iw;  // the card has a produced quantity
     const qint64 work = hd.OEE.dwe.CPracy;  // the card's working time
     const qint64 marked = hd.PS_Suma + work;
     if (marked > shift)
@@ -29,12 +30,12 @@ QStringList KartaUwagi(const THD_K &hd, int shiftHours)
         out << QStringLiteral("Wykorzystanie ") + share + QStringLiteral(" przekracza 100% (czas pracy ") + minuty(work)
                    + QStringLiteral(" przy czasie dostępnym ") + minuty(available) + QStringLiteral(").");
     }
-    if (hd.KB_Suma > hd.produkt_brutto)
+    if (ilosc && hd.KB_Suma > hd.produkt_brutto)
         out << QStringLiteral("Braki (") + sztuk(hd.KB_Suma) + QStringLiteral(") przekraczają ilość wykonaną (")
                    + sztuk(hd.produkt_brutto) + QStringLiteral(").");
     if (work < 0)
         out << QStringLiteral("Czas pracy jest ujemny (") + minuty(work) + QStringLiteral(").");
-    if (hd.produkt_brutto == 0 && work > 0)
+    if (ilosc && hd.produkt_brutto == 0 && work > 0)
         out << QStringLiteral("Brak ilości wykonanej przy czasie pracy ") + minuty(work) + QLatin1Char('.');
     return out;
 }

@@ -6,9 +6,10 @@
 
 #include <QStringList>
 
-// `hd` holds the card (THD_K::DataFromDS), `shiftHours` the configured
-// shift length (TKP::BazaH).
-QStringList KartaUwagi(const THD_K &hd, int shiftHours);
+// `hd` holds the card (THD_K::DataFromDS), `K` its workstation's
+// configuration (the shift length; a workstation that records no quantity
+// is not asked about it).
+QStringList KartaUwagi(const THD_K &hd, const TKP &K);
 
 // The approval question listing the findings.
 QString KartaUwagiPytanie(const QStringList &uwagi);

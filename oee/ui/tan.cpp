@@ -271,7 +271,7 @@ void TAN::UstawStatus(int status)
     const int id = DSA.ID(1);
     if (status == 1) {
         const std::unique_ptr<THD_K> hd = Karta();
-        const QStringList uwagi = hd ? KartaUwagi(*hd, KK.K.BazaH) : QStringList();
+        const QStringList uwagi = hd ? KartaUwagi(*hd, KK.K) : QStringList();
         if (!uwagi.isEmpty() && !X.D->YesNo(KartaUwagiPytanie(uwagi), true))
             return;
     }

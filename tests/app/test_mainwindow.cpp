@@ -578,7 +578,8 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         {F->XiButton6, {"oper1"}, {}, 1},
         {F->XiButton6, {"anal1"}, {refused}, 0},
         {F->XiButton6, {QVariant()}, {"OK_Stop: " + TZeph_Usr::WrongPasswordText()}, 0},
-        {F->XiButton7, {"oper1"}, {}, 0},
+        {F->XiButton7, {"oper1"}, {"OK_Stop: " + TForm_main::KartaGotowaBezUprawnienText()}, 0},  // right 5 on a ready card
+        {F->XiButton7, {"szef1"}, {}, 0},
         {F->XiButton7, {"audyt1"}, {refused}, 0},
         {F->XiButton16, {"anal1"}, {refused}, 0},
     };
@@ -596,8 +597,15 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
     }
 
-    // Only the operator's "Edytuj" opened the card value editor, on the card.
+    // Only the foreman's "Edytuj" opened the card value editor on the ready card; the
+    // operator's right opens a card still being filled in.
     EXPECT_EQ(editors, (QList<QPair<int, int>>{{1, P.c2}}));
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
+    dlg->calls.clear();
+    dlg->answers = {"oper1"};
+    F->XiButton7->click();
+    EXPECT_EQ(dlg->calls.mid(1), QStringList{});
+    EXPECT_EQ(editors, (QList<QPair<int, int>>{{1, P.c2}, {1, P.c1}}));
 
     // A note by a user logged in for it: stored under that user, listed, logged out again.
     dlg->calls.clear();

@@ -109,8 +109,12 @@ TEST(AnalizaTexts, PlausibilityFindings)
     };
     for (const auto &c : cases) {
         fill(hd, c.card);
-        EXPECT_EQ(KartaUwagi(hd, kk.K.BazaH), c.expected) << c.what;
+        EXPECT_EQ(KartaUwagi(hd, kk.K), c.expected) << c.what;
     }
+    // A workstation that records no quantity is not asked about the quantity.
+    kk.K.KSTOP.pomin_iw = true;
+    fill(hd, {{"tpracy", 240}, {"kb1", 3}});
+    EXPECT_EQ(KartaUwagi(hd, kk.K), QStringList{});
     const QString q = KartaUwagiPytanie({QStringLiteral("a < b")});
     EXPECT_TRUE(q.contains(QStringLiteral("- a &lt; b<br>")));
     EXPECT_TRUE(q.endsWith(QStringLiteral("Czy mimo to zatwierdzić kartę ?")));
