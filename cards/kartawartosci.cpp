@@ -4,6 +4,8 @@
 #include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
+#include <algorithm>
+
 namespace kartawartosci {
 
 TKartaWartosci ZKarty(const TKartaRec &k)
@@ -41,8 +43,11 @@ QString Walidacja(const TKK &kk, const TKartaWartosci &w)
     const int n = kk.GetOeeLength();
     for (int i = 1; i <= n; ++i)
         s += w.oee[size_t(i)];
-    const qint64 p = CzasPracyZCykli(kk, w);
     const qint64 z = qint64(kk.K.BazaH) * 60;
+    // The working time of the card's own method: from the cycle, as entered,
+    // or the unclassified rest of the shift.
+    const int mode = kk.K.KSTOP.mode;
+    const qint64 p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, z - s);
     QString line = QStringLiteral("  Suma czasów przyczyn : ") + QString::number(s) + QStringLiteral(" min.")
                    + QStringLiteral("  czas pracy: ") + QString::number(p) + QStringLiteral(" min.")
                    + QStringLiteral("    suma:") + QString::number(s + p) + QStringLiteral(" z ") + QString::number(z)

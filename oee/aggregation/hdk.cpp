@@ -1,5 +1,7 @@
 #include "oee/aggregation/hdk.h"
 
+#include <algorithm>
+
 #include "services/db/fibdataset.h"
 
 TAnalizaFiltr &AnalizaFiltr()
@@ -134,7 +136,10 @@ void THD_K::DataFromDS(const TCardRow &DS)
     const int krotnosc = int(DS.Int(QStringLiteral("krotnosc")));
     w_as_str = m_kk.CzasCykliLegenda(int(iw), krotnosc, czas_cyklu);
 
-    const qint64 work = m_kk.CzasCykli(int(iw), krotnosc, czas_cyklu);
+    // The working time the card holds: from the cycle, as entered, or the
+    // unclassified rest (never below 0 in the text).
+    const qint64 work = K.KSTOP.mode == 0 ? m_kk.CzasCykli(int(iw), krotnosc, czas_cyklu)
+                                          : std::max<qint64>(0, DS.Int(QStringLiteral("TPracy")) * 60);
     const qint64 marked = work + PS_Suma;
     walidacja_html = QStringLiteral("suma czasów postojów: ") + timeText(PS_Suma) + QStringLiteral("  czas pracy ")
                      + timeText(work) + QStringLiteral("<br>");

@@ -104,6 +104,24 @@ TEST(KartaWartosci, SummaryLine)
     // A reason past the first switched-off one is not on the card: not summed.
     kk.K.KSTOP.ppostoju[2].klasa = 0;
     EXPECT_TRUE(kartawartosci::Walidacja(kk, w).startsWith(QStringLiteral("  Suma czasów przyczyn : 30 min.")));
+
+    // The other two methods count the card's own working time: as entered, or
+    // the rest of the shift (nothing unmarked; over the shift when the stops are).
+    kk = config(0);
+    w = TKartaWartosci();
+    w.oee[1] = 30;
+    w.cp = 400;
+    kk.K.KSTOP.mode = 1;
+    EXPECT_EQ(kartawartosci::Walidacja(kk, w),
+              QStringLiteral("  Suma czasów przyczyn : 30 min.  czas pracy: 400 min.    suma:430 z 480 min.   czas "
+                             "nioznaczony: 50"));
+    kk.K.KSTOP.mode = 2;
+    EXPECT_EQ(kartawartosci::Walidacja(kk, w),
+              QStringLiteral("  Suma czasów przyczyn : 30 min.  czas pracy: 450 min.    suma:480 z 480 min.   czas "
+                             "zmiany przekroczony o: 0"));
+    w.oee[1] = 500;
+    EXPECT_TRUE(kartawartosci::Walidacja(kk, w).endsWith(QStringLiteral("czas pracy: 0 min.    suma:500 z 480 min.   "
+                                                                         "czas zmiany przekroczony o: 20")));
 }
 
 TEST(KartaWartosci, StoredWithItsEventAndValuesReadBack)

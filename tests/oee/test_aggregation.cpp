@@ -345,6 +345,18 @@ TEST_F(Aggregation, OneCardFromAQueryOrADataset)
                                                 "(09:20:00)  przekroczył czas zmiany (08:00:00) o 01:20:00"));
     EXPECT_FALSE(hd.TPM.a[1]);
     EXPECT_EQ(hd.KB_SumaN, 0);
+
+    // Working time entered: the label counts the card's own 300 minutes.
+    kk.K.KSTOP.mode = 1;
+    {
+        TFibQuery q(db.get(), tr.get());
+        q.SQL = QStringList{sql};
+        q.SetParam(QStringLiteral("id"), below);
+        q.ExecQuery();
+        hd.DataFromDS(q);
+    }
+    EXPECT_EQ(hd.walidacja_html,
+              QStringLiteral("suma czasów postojów: 01:00:00  czas pracy 05:00:00<br>czas nieozanczony 02:00:00"));
 }
 
 TEST_F(Aggregation, ReportVariables)
