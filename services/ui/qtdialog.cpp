@@ -295,7 +295,11 @@ void TQtDialog::OdpalPodrecznik()
 {
     const TZephConfig &cfg = XDP().CFG;
     QString dir = cfg.ProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : cfg.ProgramDir;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dir + cfg.S.GuideFileName));
+    const QString guide = dir + cfg.S.GuideFileName;
+    // No program for PDF files on this station: say so rather than nothing.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+        OK_Stop(QStringLiteral("Nie udało się otworzyć podręcznika użytkownika:<br>") + RichEscape(guide)
+                + QStringLiteral("<br><br>Na tym komputerze brak programu do przeglądania plików PDF."));
 }
 
 QMenu *TQtDialog::BuildTapMenu(const QStringList &texts, QWidget *parent)
