@@ -393,7 +393,7 @@ TEST_F(MainWindow, FitsASmallScreenWithEverythingReachable)
     EXPECT_LE(F->minimumSize().width(), room.width());
     EXPECT_LE(F->minimumSize().height(), room.height());
 
-    for (const QSize &size : {room, QSize(1280, 720)}) {
+    for (const QSize &size : {kSmallScreen, room, QSize(1280, 720)}) {
         SCOPED_TRACE(size.width());
         F->resize(size);
         F->show();
@@ -407,7 +407,7 @@ TEST_F(MainWindow, FitsASmallScreenWithEverythingReachable)
         F->XiButton14->click();
         QApplication::processEvents();
     }
-    F->resize(room);
+    F->resize(kSmallScreen);
     QApplication::processEvents();
     Shoot(F, QStringLiteral("app_main_window_1024"));
     F->XiButton14->click();
