@@ -8,7 +8,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libsodium-dev libxlsxwriter-dev libgcab-dev gcab libcurl4-openssl-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool x11-utils
   poppler-utils fonts-liberation2
   clang-14 libclang-rt-14-dev
 )

@@ -28,7 +28,7 @@ int backup(const CliArgs &a)
     const QString name = a.value(QStringLiteral("database"));
     if (name.isEmpty()) {
         CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
-        return 2;
+        return kCliUsage;
     }
     TBackupTarget t = BackupTargetFor(name, QDateTime::currentDateTime());
     if (a.has(QStringLiteral("to")))
@@ -49,7 +49,7 @@ int restore(const CliArgs &a)
     const QString file = a.value(QStringLiteral("backup"));
     if (name.isEmpty() || file.isEmpty()) {
         CliErr(QStringLiteral("Podaj plik kopii i nową bazę danych: --backup PLIK.gbk --database NAZWA\n"));
-        return 2;
+        return kCliUsage;
     }
     const QString server = DatabaseServerOf(name);
     try {
@@ -65,10 +65,12 @@ int restore(const CliArgs &a)
 CliCommand regBackup("backup",
                      "backup --database NAZWA [--to PLIK.gbk] [--user U] [--password P]   kopia bazy przez serwer "
                      "(plik obok bazy, na serwerze)",
-                     backup);
+                     backup,
+                     CliSpec().Database().Values({QStringLiteral("to")}));
 CliCommand regRestore("restore",
                       "restore --backup PLIK.gbk --database NOWA [--user U] [--password P]   odtwarza kopię do nowej "
                       "bazy (nigdy nie nadpisuje)",
-                      restore);
+                      restore,
+                      CliSpec().Database().Values({QStringLiteral("backup")}));
 
 }  // namespace

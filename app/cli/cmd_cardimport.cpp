@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <climits>
+
 namespace {
 
 int cardImport(const CliArgs &a)
@@ -16,14 +18,9 @@ int cardImport(const CliArgs &a)
     const QString file = a.value(QStringLiteral("file"));
     if (file.isEmpty()) {
         CliErr(QStringLiteral("Podaj plik: --file PLIK.csv\n"));
-        return 2;
+        return kCliUsage;
     }
-    bool ok = true;
-    const int user = a.intValue(QStringLiteral("user"), 0, &ok);
-    if (!ok || user < 0) {
-        CliErr(QStringLiteral("--user wymaga numeru konta\n"));
-        return 2;
-    }
+    const int user = int(a.number(QStringLiteral("user"), 0));  // checked before the command runs
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         CliErr(QStringLiteral("Nie można odczytać pliku %1: %2\n").arg(file, f.errorString()));
@@ -63,6 +60,11 @@ int cardImport(const CliArgs &a)
 CliCommand reg("card-import",
                "card-import --database NAZWA --file PLIK.csv [--user ID]   karty z pliku CSV (UTF-8, ; lub ,): "
                "wszystkie albo żadna",
-               cardImport);
+               cardImport,
+               // Here --user is the account the cards are written for (a number).
+               CliSpec()
+                   .Values({QStringLiteral("database"), QStringLiteral("password"), QStringLiteral("file")})
+                   .Required({QStringLiteral("database")})
+                   .Number(QStringLiteral("user"), 0, INT_MAX));
 
 }  // namespace

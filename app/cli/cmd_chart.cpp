@@ -10,29 +10,14 @@
 
 namespace {
 
-// A whole number option in min..max; false (with a message) when malformed.
-bool number(const CliArgs &a, const char *name, int min, int max, int &out)
-{
-    const QString key = QString::fromLatin1(name);
-    if (!a.has(key))
-        return true;
-    bool ok = false;
-    const int v = a.value(key).toInt(&ok);
-    if (!ok || v < min || v > max) {
-        CliErr(QStringLiteral("Nieprawidłowa wartość --%1: %2\n").arg(key, a.value(key)));
-        return false;
-    }
-    out = v;
-    return true;
-}
-
 int chart(const CliArgs &a)
 {
-    int card = 0, station = 0, year = 0, month = 0, width = 0;
-    if (!number(a, "card", 0, INT_MAX, card) || !number(a, "station", 0, INT_MAX, station)
-        || !number(a, "year", 0, 65535, year) || !number(a, "month", 0, 12, month)
-        || !number(a, "width", 1, 16000, width))
-        return 2;
+    // The numbers and their ranges were checked before the command runs.
+    const int card = int(a.number(QStringLiteral("card"), 0));
+    const int station = int(a.number(QStringLiteral("station"), 0));
+    const int year = int(a.number(QStringLiteral("year"), 0));
+    const int month = int(a.number(QStringLiteral("month"), 0));
+    const int width = int(a.number(QStringLiteral("width"), 0));
     const QString kindName = a.value(QStringLiteral("kind"));
     TAnalysisChart kind;
     if (kindName == QLatin1String("oee"))
@@ -43,18 +28,24 @@ int chart(const CliArgs &a)
         kind = TAnalysisChart::Defects;
     else {
         CliErr(QStringLiteral("Podaj --kind oee, stops albo defects\n"));
-        return 2;
+        return kCliUsage;
     }
     const QString png = a.value(QStringLiteral("png"));
     if (png.isEmpty()) {
         CliErr(QStringLiteral("Podaj --png PLIK\n"));
-        return 2;
+        return kCliUsage;
     }
     const bool byCard = a.has(QStringLiteral("card"));
     if (!byCard && (!a.has(QStringLiteral("station")) || !a.has(QStringLiteral("year")))) {
         CliErr(QStringLiteral("Podaj --station ID --year R albo --card ID\n"));
-        return 2;
+        return kCliUsage;
     }
+    // A card has its own dating: a period beside it would be ignored.
+    for (const char *p : {"year", "month"})
+        if (byCard && a.has(QString::fromLatin1(p))) {
+            CliErr(QStringLiteral("--card nie łączy się z --%1: karta ma swoje datowanie\n").arg(QLatin1String(p)));
+            return kCliUsage;
+        }
     const auto db = CliOpenDatabase(a);
     if (!db)
         return 1;
@@ -111,6 +102,16 @@ int chart(const CliArgs &a)
 CliCommand reg("chart",
                "chart --database NAZWA (--station ID --year R [--month M] | --card ID) --kind oee|stops|defects "
                "[--pareto] --png PLIK [--width W]   wykres analizy karty albo okresu (PNG)",
-               chart, {QStringLiteral("pareto")}, true);
+               chart,
+               CliSpec()
+                   .Database()
+                   .Values({QStringLiteral("kind"), QStringLiteral("png")})
+                   .Number(QStringLiteral("card"), 1, INT_MAX)
+                   .Number(QStringLiteral("station"), 1, INT_MAX)
+                   .Number(QStringLiteral("year"), 1900, 9999)
+                   .Number(QStringLiteral("month"), 0, 12)
+                   .Number(QStringLiteral("width"), 1, 16000)
+                   .Flags({QStringLiteral("pareto")}),
+               true);
 
 }  // namespace

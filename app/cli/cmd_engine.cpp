@@ -70,11 +70,11 @@ int engine(const CliArgs &a)
         const auto it = fields().find(name);
         if (eq < 0 || it == fields().end()) {
             CliErr(QStringLiteral("Nieznane pole danych wejściowych: %1\n").arg(name));
-            return 2;
+            return kCliUsage;
         }
         if (!it->second(e.dwe, w.mid(eq + 1))) {
             CliErr(QStringLiteral("Nieprawidłowa wartość pola %1: %2\n").arg(name, w.mid(eq + 1)));
-            return 2;
+            return kCliUsage;
         }
     }
     e.Policz();
@@ -85,6 +85,6 @@ int engine(const CliArgs &a)
 }
 
 CliCommand reg("engine", "engine NAZWA=WARTOŚĆ …   liczy OEE z danych wejściowych (pola dwe) i wypisuje wyniki (JSON)",
-               engine);
+               engine, CliSpec().Positional(CliSpec::kCliAny));
 
 }  // namespace

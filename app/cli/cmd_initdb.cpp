@@ -11,7 +11,7 @@ int initDb(const CliArgs &a)
     const QString name = a.value(QStringLiteral("database"));
     if (name.isEmpty()) {
         CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
-        return 2;
+        return kCliUsage;
     }
     const QString user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
     QString password = a.value(QStringLiteral("password"));
@@ -26,6 +26,7 @@ int initDb(const CliArgs &a)
     return 0;
 }
 
-CliCommand reg("init-db", "init-db --database NAZWA [--user U] [--password P]   tworzy nową bazę danych", initDb);
+CliCommand reg("init-db", "init-db --database NAZWA [--user U] [--password P]   tworzy nową bazę danych", initDb,
+                CliSpec().Database());
 
 }  // namespace

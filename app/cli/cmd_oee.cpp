@@ -8,33 +8,39 @@
 
 namespace {
 
-// A non-negative whole number option; false (with a message) when malformed.
-bool number(const CliArgs &a, const char *name, int max, int &out)
-{
-    const QString key = QString::fromLatin1(name);
-    if (!a.has(key))
-        return true;
-    bool ok = false;
-    const int v = a.value(key).toInt(&ok);
-    if (!ok || v < 0 || v > max) {
-        CliErr(QStringLiteral("Nieprawidłowa wartość --%1: %2\n").arg(key, a.value(key)));
-        return false;
-    }
-    out = v;
-    return true;
-}
+const QStringList kPeriod = {QStringLiteral("station"), QStringLiteral("year"),    QStringLiteral("month"),
+                             QStringLiteral("day-from"), QStringLiteral("day-to"), QStringLiteral("shift"),
+                             QStringLiteral("only-unapproved")};
 
 int oee(const CliArgs &a)
 {
-    int card = 0, station = 0, year = 0, month = 0, dayFrom = 0, dayTo = 0, shift = 0;
-    if (!number(a, "card", INT_MAX, card) || !number(a, "station", INT_MAX, station) || !number(a, "year", 65535, year)
-        || !number(a, "month", 12, month) || !number(a, "day-from", 31, dayFrom) || !number(a, "day-to", 31, dayTo)
-        || !number(a, "shift", 3, shift))
-        return 2;
+    // The numbers and their ranges were checked before the command runs.
+    const int card = int(a.number(QStringLiteral("card"), 0));
+    const int station = int(a.number(QStringLiteral("station"), 0));
+    const int year = int(a.number(QStringLiteral("year"), 0));
+    const int month = int(a.number(QStringLiteral("month"), 0));
+    const int dayFrom = int(a.number(QStringLiteral("day-from"), 0));
+    const int dayTo = int(a.number(QStringLiteral("day-to"), 0));
+    const int shift = int(a.number(QStringLiteral("shift"), 0));
     const bool byCard = a.has(QStringLiteral("card"));
-    if (!byCard && (!a.has(QStringLiteral("station")) || !a.has(QStringLiteral("year")))) {
+    if (byCard) {
+        for (const QString &p : kPeriod)
+            if (a.has(p)) {
+                CliErr(QStringLiteral("--card nie łączy się z --%1: karta ma swoje stanowisko i datowanie\n")
+                           .arg(p));
+                return kCliUsage;
+            }
+    } else if (!a.has(QStringLiteral("station")) || !a.has(QStringLiteral("year"))) {
         CliErr(QStringLiteral("Podaj --card ID albo --station ID --year R\n"));
-        return 2;
+        return kCliUsage;
+    }
+    // As the analysis window: a "to" day before the "from" day is no period.
+    if (dayFrom != 0 && dayTo != 0 && dayTo < dayFrom) {
+        CliErr(QStringLiteral("Dzień do (--day-to %1) jest wcześniejszy niż dzień od (--day-from %2): okres nie "
+                              "obejmuje żadnego dnia\n")
+                   .arg(dayTo)
+                   .arg(dayFrom));
+        return kCliUsage;
     }
     const auto db = CliOpenDatabase(a);
     if (!db)
@@ -88,6 +94,16 @@ int oee(const CliArgs &a)
 CliCommand reg("oee",
                "oee --database NAZWA (--card ID | --station ID --year R [--month M] [--day-from D] [--day-to D] "
                "[--shift Z] [--only-unapproved])   wskaźniki OEE karty albo okresu (JSON)",
-               oee, {QStringLiteral("only-unapproved")});
+               oee,
+               CliSpec()
+                   .Database()
+                   .Number(QStringLiteral("card"), 1, INT_MAX)
+                   .Number(QStringLiteral("station"), 1, INT_MAX)
+                   .Number(QStringLiteral("year"), 1900, 9999)
+                   .Number(QStringLiteral("month"), 0, 12)
+                   .Number(QStringLiteral("day-from"), 0, 31)
+                   .Number(QStringLiteral("day-to"), 0, 31)
+                   .Number(QStringLiteral("shift"), 0, 3)
+                   .Flags({QStringLiteral("only-unapproved")}));
 
 }  // namespace

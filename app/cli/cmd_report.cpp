@@ -17,17 +17,15 @@
 
 namespace {
 
-bool number(const CliArgs &a, const char *name, int min, int max, int &out)
+// A required whole number option (its range was checked before the command runs).
+bool required(const CliArgs &a, const char *name, int &out)
 {
     const QString key = QString::fromLatin1(name);
-    bool ok = false;
-    const int v = a.value(key).toInt(&ok);
-    if (!a.has(key) || !ok || v < min || v > max) {
-        CliErr(a.has(key) ? QStringLiteral("Nieprawidłowa wartość --%1: %2\n").arg(key, a.value(key))
-                          : QStringLiteral("Podaj --%1\n").arg(key));
+    if (!a.has(key)) {
+        CliErr(QStringLiteral("Podaj --%1\n").arg(key));
         return false;
     }
-    out = v;
+    out = int(a.number(key, 0));
     return true;
 }
 
@@ -69,14 +67,14 @@ int report(const CliArgs &a)
     const QString kind = a.positional.value(0);
     if (kind != QLatin1String("monthly") && kind != QLatin1String("shifts")) {
         CliErr(QStringLiteral("Podaj rodzaj raportu: monthly albo shifts\n"));
-        return 2;
+        return kCliUsage;
     }
     int station = 0, year = 0, month = 0;
     QString pdf;
     bool json = false;
-    if (!number(a, "station", 1, INT_MAX, station) || !number(a, "year", 1900, 9999, year)
-        || !number(a, "month", 1, 12, month) || !output(a, true, pdf, json))
-        return 2;
+    if (!required(a, "station", station) || !required(a, "year", year) || !required(a, "month", month)
+        || !output(a, true, pdf, json))
+        return kCliUsage;
     const auto db = CliOpenDatabase(a);
     if (!db)
         return 1;
@@ -123,13 +121,13 @@ int printCard(const CliArgs &a)
     const bool byCard = a.has(QStringLiteral("card"));
     if (byCard == a.has(QStringLiteral("station"))) {
         CliErr(QStringLiteral("Podaj --station ID albo --card ID\n"));
-        return 2;
+        return kCliUsage;
     }
     int id = 0;
     QString pdf;
     bool json = false;
-    if (!number(a, byCard ? "card" : "station", 1, INT_MAX, id) || !output(a, false, pdf, json))
-        return 2;
+    if (!required(a, byCard ? "card" : "station", id) || !output(a, false, pdf, json))
+        return kCliUsage;
     const auto db = CliOpenDatabase(a);
     if (!db)
         return 1;
@@ -158,11 +156,28 @@ int printCard(const CliArgs &a)
 CliCommand reg("report",
                "report (monthly|shifts) --database NAZWA --station ID --year R --month M [--skip-empty] [--no-chart] "
                "(--pdf PLIK | --json)   raport miesięczny albo zmianowy stanowiska",
-               report, {QStringLiteral("skip-empty"), QStringLiteral("no-chart"), QStringLiteral("json")}, true);
+               report,
+               CliSpec()
+                   .Database()
+                   .Values({QStringLiteral("pdf")})
+                   .Number(QStringLiteral("station"), 1, INT_MAX)
+                   .Number(QStringLiteral("year"), 1900, 9999)
+                   .Number(QStringLiteral("month"), 1, 12)
+                   .Flags({QStringLiteral("skip-empty"), QStringLiteral("no-chart"), QStringLiteral("json")})
+                   .Positional(1),
+               true);
 
 CliCommand regCard("print-card",
                    "print-card --database NAZWA (--station ID | --card ID) --pdf PLIK   "
                    "wzór karty stanowiska albo wypełniona karta (PDF)",
-                   printCard, {}, true);
+                   printCard,
+                   // --json is taken only to say that the card is a PDF.
+                   CliSpec()
+                       .Database()
+                       .Values({QStringLiteral("pdf")})
+                       .Number(QStringLiteral("station"), 1, INT_MAX)
+                       .Number(QStringLiteral("card"), 1, INT_MAX)
+                       .Flags({QStringLiteral("json")}),
+                   true);
 
 }  // namespace

@@ -6,34 +6,45 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
+
+#include <limits>
 
 namespace {
 
+// The earliest day a seeded card may have: the first year the main window's
+// year box offers. Cards go back from today one day per shift, so the
+// number of cards a workstation can take is bounded.
+const QDate kEarliestDay(1900, 1, 1);
+constexpr int kMaxStations = 10000;
+
 int seedCards(const CliArgs &a)
 {
-    bool ok = true;
-    const int cards = a.intValue(QStringLiteral("cards"), -1, &ok);
-    if (!ok || cards < 0) {
+    if (!a.has(QStringLiteral("cards"))) {
         CliErr(QStringLiteral("Podaj liczbę kart: --cards N\n"));
-        return 2;
+        return kCliUsage;
     }
-    TCardSeedOptions o;
-    o.cards = cards;
-    o.stations = a.intValue(QStringLiteral("stations"), 100, &ok);
-    if (!ok || o.stations < 1) {
-        CliErr(QStringLiteral("Nieprawidłowa liczba stanowisk: %1\n").arg(a.value(QStringLiteral("stations"))));
-        return 2;
-    }
-    o.seed = quint32(a.intValue(QStringLiteral("seed"), 1, &ok));
-    if (!ok) {
-        CliErr(QStringLiteral("Nieprawidłowe ziarno: %1\n").arg(a.value(QStringLiteral("seed"))));
-        return 2;
+    TCardSeedOptions o;  // the numbers' ranges were checked before the command runs
+    o.cards = a.number(QStringLiteral("cards"), 0);
+    o.stations = int(a.number(QStringLiteral("stations"), 100));
+    o.seed = quint32(a.number(QStringLiteral("seed"), 1));
+    // Checked before anything is made: each workstation's cards must fit
+    // between the earliest day and today with one card a day.
+    const qint64 days = kEarliestDay.daysTo(o.lastDay) + 1;
+    if (o.cards > qint64(o.stations) * days) {
+        CliErr(QStringLiteral("%1 kart nie mieści się na %2 stanowiskach: najwyżej %3 (jedna karta dziennie na "
+                              "stanowisko od %4)\n")
+                   .arg(o.cards)
+                   .arg(o.stations)
+                   .arg(qint64(o.stations) * days)
+                   .arg(kEarliestDay.toString(Qt::ISODate)));
+        return kCliUsage;
     }
 
     // A local database that does not exist yet is created first.
     const QString name = a.value(QStringLiteral("database"));
-    if (!name.isEmpty() && IsLocalDatabaseName(name) && !QFile::exists(name)) {
+    if (IsLocalDatabaseName(name) && (!QFile::exists(name) || QFileInfo(name).isDir())) {
         QString password = a.value(QStringLiteral("password"));
         if (password.isEmpty())
             password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
@@ -68,6 +79,11 @@ int seedCards(const CliArgs &a)
 
 CliCommand reg("seed-cards",
                "seed-cards --database NAZWA --cards N [--stations S] [--seed N]   karty do pomiarów wydajności",
-               seedCards);
+               seedCards,
+               CliSpec()
+                   .Database()
+                   .Number(QStringLiteral("cards"), 0, std::numeric_limits<qint64>::max())
+                   .Number(QStringLiteral("stations"), 1, kMaxStations)
+                   .Number(QStringLiteral("seed"), 0, std::numeric_limits<quint32>::max()));
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -426,14 +427,9 @@ int seedDemo(const CliArgs &a)
     const QString name = a.value(QStringLiteral("database"));
     if (name.isEmpty()) {
         CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
-        return 2;
+        return kCliUsage;
     }
-    bool seedOk = true;
-    const int seed = a.intValue(QStringLiteral("seed"), 1, &seedOk);
-    if (!seedOk) {
-        CliErr(QStringLiteral("--seed wymaga liczby całkowitej\n"));
-        return 2;
-    }
+    const int seed = int(a.number(QStringLiteral("seed"), 1));  // checked before the command runs
     if (sodium_init() < 0) {
         CliErr(QStringLiteral("Nie można uruchomić generatora liczb losowych\n"));
         return 1;
@@ -701,6 +697,10 @@ CliCommand reg("seed-demo",
                "seed-demo --database NAZWA [--seed N] [--today RRRR-MM-DD] [--demo-passwords] [--user U] [--password P]   "
                "zakład przykładowy: stanowiska, karty z trzech miesięcy i konta (hasła są wypisywane tylko raz; --demo-passwords: stałe hasła "
                "z README, tylko do pokazu)",
-               seedDemo, {QStringLiteral("demo-passwords")});
+               seedDemo,
+               CliSpec()
+                   .Database()
+                   .Number(QStringLiteral("seed"), INT_MIN, INT_MAX)
+                   .Flags({QStringLiteral("demo-passwords")}));
 
 }  // namespace

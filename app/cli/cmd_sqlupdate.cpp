@@ -29,17 +29,17 @@ int sqlUpdate(const CliArgs &a)
     const QString script = a.value(QStringLiteral("script"));
     if (script.isEmpty()) {
         CliErr(QStringLiteral("Podaj skrypt: --script PLIK\n"));
-        return 2;
+        return kCliUsage;
     }
     QFile f(script);
     if (!f.open(QIODevice::ReadOnly)) {
         CliErr(QStringLiteral("Nie można odczytać skryptu %1: %2\n").arg(script, f.errorString()));
-        return 2;
+        return 1;
     }
     const QStringList lines = readScript(f.readAll());
     auto db = CliOpenDatabase(a);
     if (!db)
-        return 2;
+        return 1;
     TFUpdateScript u;
     u.compile(lines);
     QStringList log;
@@ -55,6 +55,7 @@ int sqlUpdate(const CliArgs &a)
 CliCommand reg("sql-update",
                "sql-update --database NAZWA --script PLIK   aktualizacja struktury bazy skryptem (linie \"##\" "
                "zaczynają polecenia)",
-               sqlUpdate);
+               sqlUpdate,
+               CliSpec().Database().Values({QStringLiteral("script")}));
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 struct Entry {
     QString usage;
     CliFunction fn;
-    QStringList flags;
+    CliSpec spec;
     bool paints = false;
 };
 QMap<QString, Entry> &registry()
@@ -22,10 +22,9 @@ QMap<QString, Entry> &registry()
 }
 }  // namespace
 
-CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, QStringList flags, bool paints)
+CliCommand::CliCommand(const char *name, const char *usage, CliFunction fn, CliSpec spec, bool paints)
 {
-    registry().insert(QString::fromUtf8(name),
-                      Entry{QString::fromUtf8(usage), std::move(fn), std::move(flags), paints});
+    registry().insert(QString::fromUtf8(name), Entry{QString::fromUtf8(usage), std::move(fn), std::move(spec), paints});
 }
 
 void CliOut(const QString &text)
@@ -63,15 +62,29 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
         usage();
-        return args.isEmpty() ? 2 : 0;
+        return args.isEmpty() ? kCliUsage : 0;
     }
     const auto it = registry().constFind(args.first());
     if (it == registry().cend()) {
         CliErr(QStringLiteral("Nieznane polecenie: %1\n").arg(args.first()));
         usage();
-        return 2;
+        return kCliUsage;
     }
-    const int code = it.value().fn(CliParse(args.mid(1), it.value().flags));
+    if (args.size() == 2 && args[1] == QLatin1String("--help")) {
+        CliErr(QStringLiteral("Użycie: orbanta-cli ") + it.value().usage + QLatin1Char('\n'));
+        return 0;
+    }
+    // Every call is checked against what the command takes before it runs;
+    // a bad call (here or found by the command) shows the command's usage.
+    QString error;
+    const CliArgs parsed = CliParse(args.mid(1), it.value().spec, &error);
+    int code = kCliUsage;
+    if (error.isEmpty())
+        code = it.value().fn(parsed);
+    else
+        CliErr(QStringLiteral("orbanta-cli %1: %2\n").arg(args.first(), error));
+    if (code == kCliUsage)
+        CliErr(QStringLiteral("Użycie: orbanta-cli ") + it.value().usage + QLatin1Char('\n'));
     // The client library's own end: the embedded engine's threads (a
     // service that failed may still be winding down) stop before exit.
     fb_shutdown(0, fb_shutrsn_app_stopped);

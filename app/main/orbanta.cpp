@@ -68,7 +68,8 @@ int main(int argc, char **argv)
             program.Create(&rememberedPassword);
             g_program = &program;
             g_previous = qInstallMessageHandler(messages);
-            QApplication::setApplicationDisplayName(X.CFG.A.Title);
+            // No application display name: the window system would add it to
+            // every window title ("Korekta datowania karty — Orbanta").
 
             // The crash handler, as the settings say; a report left by the
             // previous run is offered first. "--crash-test" (not in the
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
             };
             TForm_main *form = program.Form.get();
             QObject::connect(form, &TForm_main::closed, &app, [&exitCode] { QCoreApplication::exit(exitCode); });
-            form->show();
+            program.Show();
             // The first activation connects; some window systems never activate a
             // window that was not clicked, so the sequence is also queued here.
             QTimer::singleShot(0, form, &TForm_main::FormActivate);

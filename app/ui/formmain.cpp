@@ -11,6 +11,7 @@
 #include "app/ui/mt.h"
 #include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
+#include "framework/ui/flowlayout.h"
 #include "framework/ui/multiedit.h"
 #include "framework/ui/veltragrid.h"
 #include "framework/ui/zephwf.h"
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -45,6 +47,9 @@
 namespace {
 
 const QString kWindowKey = QStringLiteral("OGP");
+constexpr int kPanelNarrow = 352;  // the workstation panel's width, and with ">>"
+constexpr int kPanelWide = 600;
+constexpr int kPanelWideFrom = 360;
 
 QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
@@ -82,6 +87,18 @@ QAction *menuAction(QMenu *menu, const QString &text, QObject *ctx, const std::f
     return a;
 }
 
+// `s`, smaller where the screen's free area (without the task bar) cannot
+// hold it with the window's frame: a 1024 × 768 shop-floor PC.
+QSize fitScreen(const QWidget *w, const QSize &s)
+{
+    const QScreen *scr = w->screen();
+    if (!scr)
+        return s;
+    // The frame is known once the window is shown; before, a usual one.
+    const QSize frame = (w->frameGeometry().size() - w->geometry().size()).expandedTo(QSize(8, 30));
+    return s.boundedTo(scr->availableGeometry().size() - frame);
+}
+
 // The picture of the connection panel: a gauge.
 QPixmap gaugePicture()
 {
@@ -113,8 +130,8 @@ TForm_main::TForm_main(TXDorskPlus &x, TK_DB &dm, TMT &mt, TK_Factory &kf, QWidg
     KF.Parent = this;
     buildUi();
     connectSignals();
-    setWindowTitle(X.CFG.S.AppName);
-    resize(1280, 720);
+    setWindowTitle(title());
+    resize(fitScreen(this, QSize(1280, 720)));
     po_logowaniu();
     Timer1Timer();  // the clock shows at once
     Timer1->start();
@@ -237,13 +254,16 @@ void TForm_main::buildUi()
     menuAction(AdvPopupMenu2, QStringLiteral("Raporty błędów programu"), this, [this] { CrashSettings(); });
     XiButton3->setMenu(AdvPopupMenu2);
 
-    auto *body = new QHBoxLayout;
-    body->setSpacing(4);
-    root->addLayout(body, 1);
+    // The workstation panel and the card and event panels share the width;
+    // ">>" moves the division between them, never the window's edge.
+    Splitter_st = new QSplitter(Qt::Horizontal, central);
+    Splitter_st->setObjectName(QStringLiteral("Splitter_st"));
+    Splitter_st->setChildrenCollapsible(false);
+    Splitter_st->setHandleWidth(4);
+    root->addWidget(Splitter_st, 1);
 
     // Workstations.
-    Panel_st = panel(QStringLiteral("Panel_st"), central);
-    Panel_st->setFixedWidth(352);
+    Panel_st = panel(QStringLiteral("Panel_st"), Splitter_st);
     auto *st = new QVBoxLayout(Panel_st);
     st->setContentsMargins(0, 0, 0, 0);
     st->setSpacing(3);
@@ -291,19 +311,34 @@ void TForm_main::buildUi()
     NXDBGrid_st = new TVeltraXDBGrid(Panel_st);
     NXDBGrid_st->setObjectName(QStringLiteral("NXDBGrid_st"));
     st->addWidget(NXDBGrid_st, 1);
-    body->addWidget(Panel_st);
+    Splitter_st->addWidget(Panel_st);
 
-    auto *split = new QSplitter(Qt::Vertical, central);
+    auto *split = new QSplitter(Qt::Vertical, Splitter_st);
     split->setObjectName(QStringLiteral("Splitter1"));
-    body->addWidget(split, 1);
+    split->setChildrenCollapsible(false);
+    Splitter_st->addWidget(split);
+    Splitter_st->setStretchFactor(0, 0);
+    Splitter_st->setStretchFactor(1, 1);
+    Splitter_st->setSizes({kPanelNarrow, 1280 - kPanelNarrow});
 
     // Cards.
     Panel_karty = panel(QStringLiteral("Panel_karty"), split);
     auto *k = new QVBoxLayout(Panel_karty);
     k->setContentsMargins(0, 0, 0, 0);
     k->setSpacing(3);
-    auto *k1 = new QHBoxLayout;
-    k1->setSpacing(4);
+    // The card tool row wraps onto a second line on a narrow window.
+    auto *k1 = new TFlowLayout(nullptr, 10, 3);
+    const auto group = [this](const QString &name, std::initializer_list<QWidget *> widgets) {
+        auto *g = panel(name, Panel_karty);
+        auto *l = new QHBoxLayout(g);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(4);
+        for (QWidget *w : widgets) {
+            w->setParent(g);
+            l->addWidget(w);
+        }
+        return g;
+    };
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Rok"), Panel_karty);
     SpinEdit1 = new QSpinBox(Panel_karty);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
@@ -333,22 +368,18 @@ void TForm_main::buildUi()
     AdvPopupMenu_edit->addSeparator();
     menuAction(AdvPopupMenu_edit, QStringLiteral("Unuń kartę"), this, [this] { MT.K_Delete(); });
     XiButton19->setMenu(AdvPopupMenu_edit);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label3, SpinEdit1, Label4, SpinEdit2, XiButton20})
-        k1->addWidget(w);
-    k1->addSpacing(8);
-    k1->addWidget(XiButton6);
-    k1->addWidget(XiButton7);
-    k1->addSpacing(8);
+    k1->addWidget(group(QStringLiteral("Panel_okres"), {Label3, SpinEdit1, Label4, SpinEdit2, XiButton20}));
+    k1->addWidget(group(QStringLiteral("Panel_karta"), {XiButton6, XiButton7}));
     k1->addWidget(CheckBox1);
-    k1->addStretch(1);
-    k1->addWidget(XiButton12);
-    k1->addWidget(XiButton16);
-    k1->addWidget(XiButton19);
+    k1->addWidget(group(QStringLiteral("Panel_operacje"), {XiButton12, XiButton16, XiButton19}));
     k->addLayout(k1);
     auto *k2 = new QHBoxLayout;
     Label1 = label(QStringLiteral("Label1"), QString(), Panel_karty);
     Label1->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 11pt; color: #1F3B73; }"));
     Label2 = label(QStringLiteral("Label2"), QString(), Panel_karty);
+    // A long name or description is cut, it does not widen the window.
+    Label1->setMinimumWidth(40);
+    Label2->setMinimumWidth(20);
     XiButton11 = button(QStringLiteral("XiButton11"), QStringLiteral("Wydruk wzoru karty"), Panel_karty);
     k2->addWidget(Label1);
     k2->addSpacing(10);
@@ -364,18 +395,18 @@ void TForm_main::buildUi()
     auto *ev = new QVBoxLayout(Panel_ev);
     ev->setContentsMargins(0, 0, 0, 0);
     ev->setSpacing(3);
-    auto *ev1 = new QHBoxLayout;
+    auto *ev1 = new TFlowLayout(nullptr, 8, 3);
     MultiFiltr2 = new TMultiFiltr(Panel_ev);
     MultiFiltr2->setObjectName(QStringLiteral("MultiFiltr2"));
     MultiFiltr2->setFCaption(QStringLiteral("Pracownik"));
     MultiFiltr2->setMinimumWidth(300);
     CheckBox3 = checkBox(QStringLiteral("CheckBox3"), QStringLiteral("Tylko notatki"), Panel_ev);
     ev1->addWidget(MultiFiltr2);
-    ev1->addSpacing(8);
     ev1->addWidget(CheckBox3);
-    ev1->addStretch(1);
     ev->addLayout(ev1);
     auto *evSplit = new QSplitter(Qt::Horizontal, Panel_ev);
+    evSplit->setObjectName(QStringLiteral("Splitter_ev"));
+    evSplit->setChildrenCollapsible(false);
     NXDBGrid_EV = new TVeltraXDBGrid(evSplit);
     NXDBGrid_EV->setObjectName(QStringLiteral("NXDBGrid_EV"));
     AdvMemo1 = new QPlainTextEdit(evSplit);
@@ -399,6 +430,7 @@ void TForm_main::buildUi()
     sbPanel4 = label(QStringLiteral("sb1_4"), QString(), sb1);
     sbPanel0->setMinimumWidth(90);
     sbPanel1->setMinimumWidth(110);
+    sbPanel2->setMinimumWidth(40);  // a long company name is cut
     sb1->addWidget(sbPanel0);
     sb1->addWidget(sbPanel1);
     sb1->addWidget(sbPanel2, 1);
@@ -452,6 +484,10 @@ void TForm_main::connectSignals()
         Panel_connect->hide();
     });
     connect(XiButton14, &QPushButton::clicked, this, &TForm_main::SzerokoscClick);
+    connect(Splitter_st, &QSplitter::splitterMoved, this, [this] {
+        m_narrowWidth = 0;  // dragged by hand: "<<" narrows to the standard width
+        showPanelWidth();
+    });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { MT.ST_Get(); });
     connect(XiButton15, &QPushButton::clicked, this, [this] {
         if (Edit1->text().isEmpty())
@@ -554,7 +590,7 @@ void TForm_main::connectSequence()
     Label7->setText(QStringLiteral("Wersja :") + X.CFG.A.WersjaAsStr);
     Label8->setText(QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
     sbPanel2->setText(KF.Sets.nazwa_firmy);
-    setWindowTitle(X.CFG.S.AppName);
+    setWindowTitle(title());
 
     // 6. Login.
     if (X.USR) {
@@ -694,21 +730,43 @@ void TForm_main::NotatkaClick()
 
 void TForm_main::SzerokoscClick()
 {
-    if (Panel_st->minimumWidth() >= 360) {
-        Panel_st->setFixedWidth(352);
-        XiButton14->setText(QStringLiteral(">>"));
+    const QList<int> sizes = Splitter_st->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (Panel_st->width() >= kPanelWideFrom) {
+        // Back to the division before ">>" (its panel width), else the narrow panel.
+        const int narrow = m_narrowWidth > 0 ? m_narrowWidth : kPanelNarrow;
+        Splitter_st->setSizes({narrow, total - narrow});
+        m_narrowWidth = 0;
     } else {
-        Panel_st->setFixedWidth(600);
-        XiButton14->setText(QStringLiteral("<<"));
+        m_narrowWidth = sizes.value(0);
+        Splitter_st->setSizes({kPanelWide, total - kPanelWide});  // the splitter keeps the cards' minimum
     }
+    showPanelWidth();
+}
+
+void TForm_main::showPanelWidth()
+{
+    XiButton14->setText(Splitter_st->sizes().value(0) >= kPanelWideFrom ? QStringLiteral("<<") : QStringLiteral(">>"));
+}
+
+QString TForm_main::title() const
+{
+    // The program's title: its name, with the test-mode mark when it has one.
+    return X.CFG.A.Title.isEmpty() ? X.CFG.S.AppName : X.CFG.A.Title;
 }
 
 void TForm_main::DomyslnyRozmiarClick()
 {
     showNormal();
-    resize(1280, 720);
+    resize(fitScreen(this, QSize(1280, 720)));
     if (X.WF)
         X.WF->WindowPositionRestore(this);
+    // Centred by its inside: the frame's title bar is kept on the screen too.
+    if (const QScreen *scr = screen()) {
+        const QRect avail = scr->availableGeometry();
+        const QRect f = frameGeometry();
+        move(pos() + QPoint(std::max(0, avail.left() - f.left()), std::max(0, avail.top() - f.top())));
+    }
 }
 
 void TForm_main::OProgramieClick()

@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QStatusBar;
 class QTimer;
 class TK_DB;
@@ -51,7 +52,8 @@ public:
     QLabel *Panel_log;
     QPushButton *XiButton1, *XiButton2, *XiButton3, *XiButton_wdefault, *XiButton4, *XiButton5;
     QMenu *AdvPopupMenu2;
-    // --- workstations
+    // --- workstations (left of Splitter_st; the card and event panels right)
+    QSplitter *Splitter_st;
     QFrame *Panel_st;
     QLabel *Label_st;
     QPushButton *XiButton14;
@@ -144,6 +146,10 @@ private:
     void buildUi();
     void connectSignals();
     void placeConnectPanel();
+    // ">>" or "<<" as the workstation panel is narrow or wide.
+    void showPanelWidth();
+    QString title() const;
+    int m_narrowWidth = 0;  // the panel's width before ">>" widened it
     void connectSequence();
     bool login(bool aLogowanie);
     // After an emergency-password login: the note, the user list, logged out.

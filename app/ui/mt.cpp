@@ -15,7 +15,6 @@
 
 #include <QColor>
 #include <QDate>
-#include <QHeaderView>
 
 namespace {
 const QString kID = QStringLiteral("ID");
@@ -83,12 +82,15 @@ void TMT::Build()
     f.CardGrid()->SetStyl(1, true);
     DO_K.GridCreateColumns(*f.CardGrid());
     DO_K.GridSetColumns(*f.CardGrid());
+    // Four- and five-digit card ids are shown whole, not as "1…".
+    if (TXDBColumn *id = f.CardGrid()->Column(kID))
+        id->FitText = true;
 
     DSA.CreateDS(3, [this](TFibDataSet *ds) { ev_scroll(ds); }, f.EventGrid(), QStringLiteral("KEV"));
     f.EventGrid()->SetStyl(1, true);
     DO_EV.GridCreateColumns(*f.EventGrid());
     DO_EV.GridSetColumns(*f.EventGrid());
-    f.EventGrid()->horizontalHeader()->setStretchLastSection(true);
+    f.EventGrid()->SetStretchColumns(true);
 }
 
 bool TMT::reload(int n, const TVeltraDataObject &DO, const std::function<void(TFibDataSet &)> &select)

@@ -11,6 +11,7 @@
 #include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
 #include "services/log/zephlog.h"
+#include "services/ui/forms/formsbase.h"
 #include "services/ui/kdebugform.h"
 #include "services/utils/veltrax.h"
 #include "users/ui/usersadmin.h"
@@ -19,9 +20,9 @@ TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
 
 TOrbanta::~TOrbanta()
 {
+    DebugForm.reset();  // a window of the main window's: goes first
     Form.reset();
     Controller.reset();
-    DebugForm.reset();
     if (X.LOG == Log.get())
         X.LOG = nullptr;
     Log.reset();
@@ -35,6 +36,7 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
 {
     // The framework object's services and the entry-point object.
     CreateFrameworkServices(X);
+    zephforms::Start();
     X.KDebug = &Debug;
     Factory = std::make_unique<TK_Factory>(X, KK());
 
@@ -66,7 +68,21 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     // The controller and the main window.
     Controller = std::make_unique<TMT>(X, *DM, *Factory, KK());
     Form = std::make_unique<TForm_main>(X, *DM, *Controller, *Factory);
+    // The debug window is a tool window of the main window: window managers
+    // keep it in front of the main window instead of behind it.
+    if (DebugForm)
+        DebugForm->setParent(Form.get(), DebugForm->windowFlags() | Qt::Tool);
     installForms();
+}
+
+void TOrbanta::Show()
+{
+    Form->show();
+    if (DebugForm) {
+        DebugForm->show();
+        DebugForm->raise();
+        DebugForm->activateWindow();
+    }
 }
 
 void TOrbanta::TraceDatabaseError(const QString &text)

@@ -36,6 +36,8 @@ public:
     // Everything up to the main window (not shown yet). `store` keeps the
     // remembered password of the automatic login (not owned).
     void Create(TRememberedPasswordStore *store);
+    // Shows the main window, and the debug window in front of it.
+    void Show();
 
     // A database error the program went on without: into the debug window
     // and the application log (log1), with who was logged in.

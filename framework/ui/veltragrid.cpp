@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QWheelEvent>
 
 namespace {
@@ -239,6 +241,8 @@ TVeltraXDBGrid::TVeltraXDBGrid(QWidget *parent) : QTableView(parent)
     setModel(m_model);
     setItemDelegate(new TXDBGridDelegate(this));
     horizontalHeader()->setSectionsClickable(true);
+    // Narrow columns (a 20-pixel icon) keep their own width.
+    horizontalHeader()->setMinimumSectionSize(8);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { TitleClick(col); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int w) {
         if (col < 0 || col >= Columns.size())
@@ -251,7 +255,7 @@ TVeltraXDBGrid::TVeltraXDBGrid(QWidget *parent) : QTableView(parent)
             nw = c.MaxWidth;
         if (nw != w)
             horizontalHeader()->resizeSection(col, nw);
-        else
+        else if (!m_sizing)
             Columns[col].Width = w;
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
@@ -312,14 +316,146 @@ TXDBColumn *TVeltraXDBGrid::Column(const QString &fName)
 void TVeltraXDBGrid::applyColumns()
 {
     QHeaderView *h = horizontalHeader();
+    m_sizing = true;
     for (int i = 0; i < Columns.size() && i < m_model->columnCount(); ++i) {
         const TXDBColumn &c = Columns[i];
-        h->resizeSection(i, c.Width);
+        h->resizeSection(i, c.FitText ? std::max(c.Width, CellTextWidth(i)) : c.Width);
         setColumnHidden(i, !c.Visible || (c.Expand > 0 && !c.Expanded));
         const bool fixed = c.MinWidth > 0 && c.MinWidth == c.MaxWidth;
-        h->setSectionResizeMode(i, (fixed || !(Options & dgColumnResize)) ? QHeaderView::Fixed
-                                                                          : QHeaderView::Interactive);
+        h->setSectionResizeMode(i, (fixed || m_stretch || !(Options & dgColumnResize)) ? QHeaderView::Fixed
+                                                                                        : QHeaderView::Interactive);
     }
+    m_sizing = false;
+    stretchColumns();
+}
+
+int TVeltraXDBGrid::CellTextWidth(int col) const
+{
+    // Only the longest texts can be the widest (ids, numbers): few are measured.
+    const QFontMetrics fm(font());
+    qsizetype longest = 0;
+    int widest = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString t = m_model->CellText(r, col);
+        if (t.size() < longest)
+            continue;
+        if (t.size() > longest) {
+            longest = t.size();
+            widest = 0;
+        }
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    }
+    // The item view's text margins on both sides and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * margin + (showGrid() ? 1 : 0);
+}
+
+int TVeltraXDBGrid::titleWidth(int col) const
+{
+    const QString t = m_model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (t.isEmpty())
+        return 0;
+    QStyleOptionHeader o;
+    o.initFrom(horizontalHeader());
+    // The titles are bold while the current row is selected.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    o.fontMetrics = QFontMetrics(bold);
+    o.text = t;
+    o.section = col;
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), horizontalHeader()).width();
+}
+
+void TVeltraXDBGrid::SetStretchColumns(bool on)
+{
+    m_stretch = on;
+    applyColumns();
+    updateGeometry();
+}
+
+void TVeltraXDBGrid::stretchColumns()
+{
+    if (!m_stretch || m_sizing)
+        return;
+    const int avail = viewport()->width();
+    QList<int> cols;
+    int fixedSum = 0;
+    for (int i = 0; i < Columns.size() && i < m_model->columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const TXDBColumn &c = Columns[i];
+        if (c.MinWidth > 0 && c.MinWidth == c.MaxWidth) {
+            fixedSum += c.MinWidth;
+        } else {
+            cols << i;
+        }
+    }
+    if (cols.isEmpty() || avail <= 0)
+        return;
+    // Proportional shares; a column whose share is below its title keeps the
+    // title's width and the others share what is left.
+    QList<int> width(Columns.size(), 0);
+    QList<int> open = cols;
+    int left = avail - fixedSum;
+    bool again = true;
+    while (again && !open.isEmpty()) {
+        again = false;
+        int base = 0;
+        for (int i : open)
+            base += std::max(1, Columns[i].Width);
+        for (qsizetype k = 0; k < open.size(); ++k) {
+            const int i = open[k];
+            const int title = titleWidth(i);
+            if (qint64(std::max(0, left)) * std::max(1, Columns[i].Width) / base < title) {
+                width[i] = title;
+                left -= title;
+                open.removeAt(k);
+                again = true;
+                break;
+            }
+        }
+    }
+    if (!open.isEmpty()) {
+        int base = 0;
+        for (int i : open)
+            base += std::max(1, Columns[i].Width);
+        int given = 0;
+        for (int i : open) {
+            width[i] = int(qint64(std::max(0, left)) * std::max(1, Columns[i].Width) / base);
+            given += width[i];
+        }
+        width[open.last()] += std::max(0, left - given);  // the rounding goes to the last
+    }
+    QHeaderView *h = horizontalHeader();
+    m_sizing = true;
+    for (int i : cols)
+        if (h->sectionSize(i) != width[i])
+            h->resizeSection(i, width[i]);
+    m_sizing = false;
+}
+
+QSize TVeltraXDBGrid::minimumSizeHint() const
+{
+    QSize s = QTableView::minimumSizeHint();
+    if (!m_stretch)
+        return s;
+    int titles = 0;
+    for (int i = 0; i < Columns.size() && i < m_model->columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const TXDBColumn &c = Columns[i];
+        titles += c.MinWidth > 0 && c.MinWidth == c.MaxWidth ? c.MinWidth : titleWidth(i);
+    }
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    s.setWidth(std::max(s.width(), titles + 2 * frameWidth() + scrollBar));
+    return s;
+}
+
+void TVeltraXDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The viewport changes width with the window and with the vertical scroll bar.
+    stretchColumns();
 }
 
 void TVeltraXDBGrid::applyOptions()

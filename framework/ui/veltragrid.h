@@ -54,6 +54,9 @@ struct TXDBColumn {
     bool Visible = true;
     TColor TitleColor = 0;
     bool HasTitleColor = false;
+    // The column is as wide as its widest cell text (never narrower than
+    // Width), measured again whenever the list is reloaded.
+    bool FitText = false;
 };
 
 class TVeltraXDBGrid;
@@ -129,20 +132,37 @@ public:
     // Clicks a column title (as the user does).
     void TitleClick(int col);
 
+    // The columns fill the grid's width: the visible ones share it in
+    // proportion to their widths (fixed-width ones keep theirs), none
+    // narrower than its title; a horizontal scroll bar only when the titles
+    // alone are wider than the grid.
+    void SetStretchColumns(bool on);
+    bool StretchColumns() const { return m_stretch; }
+    // The width a column's widest cell text needs, cell margins included.
+    int CellTextWidth(int col) const;
+    // Stretched columns: no narrower than the titles need (the window's
+    // layout keeps the grid that wide).
+    QSize minimumSizeHint() const override;
+
 signals:
     // The sort choice changed (the owner reorders the list).
     void OrderChanged();
 
 protected:
     void wheelEvent(QWheelEvent *e) override;
+    void updateGeometries() override;
 
 private:
     void applyColumns();
+    void stretchColumns();
+    int titleWidth(int col) const;
     void applyOptions();
     void syncCurrent();
     TXDBGridModel *m_model;
     bool m_drawHeader = false;
     bool m_syncing = false;
+    bool m_stretch = false;
+    bool m_sizing = false;  // the grid sizes its sections: not the user's widths
 };
 
 // Draws the selected-row colouring, check boxes and images of a data grid.

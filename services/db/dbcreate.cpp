@@ -88,6 +88,12 @@ TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user,
 {
     TDbCreateResult r;
     if (IsLocalDatabaseName(name)) {
+        if (QFileInfo(name).isDir()) {
+            r.error = QStringLiteral("%1 jest folderem, nie plikiem bazy danych: podaj nazwę pliku w nim, na "
+                                     "przykład %2")
+                          .arg(name, QDir(name).filePath(QStringLiteral("ORBANTA_DB.FDB")));
+            return r;
+        }
         if (QFileInfo::exists(name)) {
             r.exists = true;
             r.error = QStringLiteral("Baza danych już istnieje: %1").arg(name);

@@ -19,7 +19,8 @@ struct TDbCreateResult {
 
 // Creates `name` (a local file, or "host:/path" on a server) with character
 // set WIN1250 and dialect 3, then runs `script` on it. Refuses a local file
-// that exists; a server's refusal to overwrite is reported the same way.
+// that exists (`exists`) and a local path that is a folder (not `exists`);
+// a server's refusal to overwrite is reported as existing.
 TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user, const QString &password,
                                        const QString &script);
 

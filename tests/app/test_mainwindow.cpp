@@ -14,6 +14,7 @@
 #include "oee/reports/ui/raportokna.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
+#include "framework/ui/veltragrid.h"
 #include "oee/ui/analiza.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
@@ -28,7 +29,13 @@
 #include "users/zephusr.h"
 #include "support/gallery.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolTip>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -41,6 +48,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextStream>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +343,211 @@ TEST_F(MainWindow, MissingLocalDatabaseIsMadeAtTheFirstStart)
     EXPECT_TRUE(prog->DM->pFIBDatabase1.Connected());
     EXPECT_EQ(ds(1)->RecordCount(), 0);
     EXPECT_EQ(terminated, 0);
+}
+
+// The window as a 1024 × 768 shop-floor PC shows it: the screen less a task
+// bar, and a window frame of its window manager.
+constexpr QSize kSmallScreen(1024, 740);
+constexpr QSize kFrame(8, 30);
+
+// Everything of the window a user must reach lies inside it, whole.
+void expectReachable(QWidget *window)
+{
+    const QRect inside = window->rect();
+    int checked = 0;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QLineEdit *>(w)
+            && !qobject_cast<TVeltraXDBGrid *>(w) && !qobject_cast<QPlainTextEdit *>(w) && !qobject_cast<TMultiFiltr *>(w))
+            continue;
+        QWidget *owner = w->parentWidget();
+        if (qobject_cast<QAbstractItemView *>(owner) || qobject_cast<QAbstractSpinBox *>(owner)
+            || qobject_cast<TMultiFiltr *>(owner))
+            continue;  // parts of a composite control, placed by it
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        // Not cut by the panel that holds it, and not squeezed below its least size.
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
+        // (a size set on the control counts, as in a layout)
+        const QSize least(w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(),
+                          w->minimumHeight() > 0 ? w->minimumHeight() : w->minimumSizeHint().height());
+        EXPECT_GE(w->width(), least.width());
+        EXPECT_GE(w->height(), least.height());
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+TEST_F(MainWindow, FitsASmallScreenWithEverythingReachable)
+{
+    start("admin1");
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
+    settle();
+    F->Timer1Timer(), F->Timer1Timer(), F->Timer1Timer();  // the connection panel hides
+    const QSize room = kSmallScreen - kFrame;
+    EXPECT_LE(F->minimumSizeHint().width(), room.width());
+    EXPECT_LE(F->minimumSizeHint().height(), room.height());
+    EXPECT_LE(F->minimumSize().width(), room.width());
+    EXPECT_LE(F->minimumSize().height(), room.height());
+
+    for (const QSize &size : {kSmallScreen, room, QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        F->resize(size);
+        F->show();
+        QApplication::processEvents();
+        EXPECT_EQ(F->size(), size);
+        expectReachable(F);
+        // With the workstation panel widened as well.
+        F->XiButton14->click();
+        QApplication::processEvents();
+        expectReachable(F);
+        F->XiButton14->click();
+        QApplication::processEvents();
+    }
+    F->resize(kSmallScreen);
+    QApplication::processEvents();
+    Shoot(F, QStringLiteral("app_main_window_1024"));
+    F->XiButton14->click();
+    QApplication::processEvents();
+    Shoot(F, QStringLiteral("app_main_window_1024_wide"));
+}
+
+// ">>" moves the division between the workstations and the cards inside the
+// window; "<<" puts it back where it was.
+TEST_F(MainWindow, WideningTheWorkstationPanelRedividesTheWindow)
+{
+    start("admin1");
+    for (const QSize &size : {kSmallScreen - kFrame, QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        F->resize(size);
+        F->show();
+        QApplication::processEvents();
+        // A division of the user's own first, then the standard one.
+        for (int panel : {340, 352}) {
+            F->Splitter_st->setSizes({panel, F->Splitter_st->width() - panel});
+            QApplication::processEvents();
+            const QList<int> before = F->Splitter_st->sizes();
+            QWidget *cards = F->Splitter_st->widget(1);
+            ASSERT_EQ(F->Panel_st->width(), panel);
+
+            F->XiButton14->click();
+            QApplication::processEvents();
+            EXPECT_EQ(F->size(), size);
+            EXPECT_EQ(F->XiButton14->text(), QStringLiteral("<<"));
+            EXPECT_GE(F->Panel_st->width(), 360);
+            if (size.width() >= 1280) {
+                EXPECT_EQ(F->Panel_st->width(), 600);
+            }
+            EXPECT_EQ(F->Panel_st->width() + cards->width(), before[0] + before[1]);
+            EXPECT_LT(cards->width(), before[1]);
+
+            F->XiButton14->click();
+            QApplication::processEvents();
+            EXPECT_EQ(F->size(), size);
+            EXPECT_EQ(F->XiButton14->text(), QStringLiteral(">>"));
+            EXPECT_EQ(F->Splitter_st->sizes(), before);
+        }
+    }
+}
+
+// The event list fills its width (no column cut to "Pr"), however wide the
+// window and the panel are.
+TEST_F(MainWindow, EventColumnsFillTheGridAndTheirTitlesFit)
+{
+    start("admin1");
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
+    settle();
+    ASSERT_EQ(ds(3)->RecordCount(), 2);
+    TVeltraXDBGrid *g = F->NXDBGrid_EV;
+    const auto check = [&] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QHeaderView *h = g->horizontalHeader();
+        int sum = 0;
+        for (int i = 0; i < h->count(); ++i)
+            sum += h->isSectionHidden(i) ? 0 : h->sectionSize(i);
+        EXPECT_EQ(sum, g->viewport()->width());
+        // Each title fits between the header's margins, also in bold (the
+        // titles of a grid with a selected row).
+        const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        QFont bold = h->font();
+        bold.setBold(true);
+        for (int i = 0; i < h->count(); ++i) {
+            const QString title = h->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(i), QFontMetrics(bold).horizontalAdvance(title) + 2 * margin) << title.toStdString();
+        }
+        EXPECT_EQ(h->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
+        EXPECT_EQ(h->sectionSize(1), 20);  // the icon column keeps its width
+    };
+    for (const QSize &size : {kSmallScreen - kFrame, QSize(1280, 720), QSize(1600, 900)}) {
+        SCOPED_TRACE(size.width());
+        F->resize(size);
+        F->show();
+        check();
+        F->XiButton14->click();
+        check();
+        F->XiButton14->click();
+    }
+}
+
+// Card ids are shown whole: the id column is as wide as the widest id of
+// the list, and narrows again for a list of short ids.
+TEST_F(MainWindow, CardIdColumnFitsTheWidestId)
+{
+    auto d = db();
+    ASSERT_EQ(testdb::Scalar(*d, "select count(*) from karty where id in (7, 12345)").toInt(), 0);
+    const QString card = "insert into karty (id, id_sr, rok, mc, dz, zr) values (:i, :s, :r, :m, 9, 1)";
+    testdb::Exec(*d, card, {12345, P.stPrasa, P.year, P.month});
+    testdb::Exec(*d, card, {7, P.stB, P.year, P.month});
+    start("admin1");
+    F->resize(kSmallScreen - kFrame);
+    F->show();
+    TVeltraXDBGrid *g = F->NXDBGrid_k;
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (const auto &[station, id] : {std::pair{P.stPrasa, 12345}, std::pair{P.stB, 7}, std::pair{P.stPrasa, 12345}}) {
+        SCOPED_TRACE(id);
+        selectStation(station);
+        QApplication::processEvents();
+        ASSERT_EQ(ids(2), QList<int>{id});
+        const QModelIndex cell = g->model()->index(0, 0);
+        ASSERT_EQ(cell.data().toString(), QString::number(id));
+        // The text fits the cell between the item view's margins.
+        const int room = g->visualRect(cell).width() - 2 * margin;
+        EXPECT_GE(room, g->fontMetrics().horizontalAdvance(QString::number(id)));
+        if (id == 7) {
+            EXPECT_EQ(g->columnWidth(0), 30);  // the list's own width when the ids are short
+        }
+    }
+    testdb::Exec(*d, "delete from karty where id in (7, 12345)");
+}
+
+// Hints show on a lime background in every window, also where a control
+// has a style sheet of its own.
+TEST_F(MainWindow, HintsAreLime)
+{
+    start("admin1");
+    F->resize(kSmallScreen - kFrame);
+    F->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0x00, 0xFF, 0x00));
+    for (QWidget *w : {static_cast<QWidget *>(F->Panel_log), static_cast<QWidget *>(F->XiButton_wdefault)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QToolTip::showText(w->mapToGlobal(QPoint(4, 4)), w->toolTip().isEmpty() ? QStringLiteral("Kowalska Anna") : w->toolTip(), w);
+        QApplication::processEvents();
+        QWidget *tip = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->inherits("QTipLabel") && t->isVisible())
+                tip = t;
+        ASSERT_NE(tip, nullptr);
+        const QImage img = tip->grab().toImage();
+        EXPECT_EQ(img.pixelColor(4, img.height() / 2), QColor(0x00, 0xFF, 0x00));
+        QToolTip::hideText();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(MainWindow, WorkstationListFollowsArchiveSearchAndGroup)
@@ -733,11 +946,14 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
 TEST_F(MainWindow, WidthToggleAboutPanelHelpAndClosing)
 {
     start();
+    F->resize(1280, 720);
+    F->show();
+    QApplication::processEvents();
     F->XiButton14->click();
-    EXPECT_EQ(F->Panel_st->minimumWidth(), 600);
+    EXPECT_EQ(F->Panel_st->width(), 600);
     EXPECT_EQ(F->XiButton14->text(), QStringLiteral("<<"));
     F->XiButton14->click();
-    EXPECT_EQ(F->Panel_st->minimumWidth(), 352);
+    EXPECT_EQ(F->Panel_st->width(), 352);
     EXPECT_EQ(F->XiButton14->text(), QStringLiteral(">>"));
 
     F->sp_count = 0;
@@ -811,6 +1027,37 @@ TEST_F(MainWindow, DebugWindowOnlyWithDebugSettings)
         }
     }
     QFile::remove(ini);
+}
+
+// The debug window opens in front of the main window and stays there: a
+// tool window of the main window, shown after it, raised and active.
+TEST_F(MainWindow, DebugWindowOpensInFrontOfTheMainWindow)
+{
+    const QString ini = programDir() + "_debug.ini";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&f) << "[set]\nuse=1\n";
+    }
+    create();
+    QFile::remove(ini);
+    ASSERT_NE(prog->DebugForm, nullptr);
+    QWidget *debug = prog->DebugForm.get();
+    prog->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(F->isVisible());
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_TRUE(debug->isWindow());
+    EXPECT_EQ(debug->windowType(), Qt::Tool);
+    EXPECT_EQ(debug->parentWidget(), F);
+    ASSERT_NE(debug->windowHandle(), nullptr);
+    EXPECT_EQ(debug->windowHandle()->transientParent(), F->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), debug);
+    // The main window's first activation still connects.
+    start("admin1");
+    EXPECT_TRUE(prog->DM->pFIBDatabase1.Connected());
+    EXPECT_TRUE(debug->isVisible());
+    create();  // the next tests run without it
 }
 
 TEST_F(MainWindow, CardDatingAndNewCardGoThroughTheirForms)

@@ -2,7 +2,9 @@
 
 #include "services/richlabel/richtext.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +64,22 @@ QFont MemoFont(int pointSize)
 
 namespace {
 bool g_closing = false;
+}
+
+QColor HintColor() { return QColor(0x00, 0xFF, 0x00); }
+
+void Start()
+{
+    // The hint window paints with the tool-tip colours; the application
+    // palette carries them too for windows whose style sheet draws hints.
+    QPalette tip = QToolTip::palette();
+    QPalette app = QApplication::palette();
+    for (QPalette *p : {&tip, &app}) {
+        p->setColor(QPalette::ToolTipBase, HintColor());
+        p->setColor(QPalette::ToolTipText, Qt::black);
+    }
+    QToolTip::setPalette(tip);
+    QApplication::setPalette(app);
 }
 
 void SetClosing()

@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the program's standard dialogs (the forms module).
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -21,6 +22,10 @@ void Center(QWidget *w);
 QWidget *Picture(int index, int size, QWidget *parent);
 // A fixed-pitch font for memos and editors.
 QFont MemoFont(int pointSize = 10);
+// Starts the forms module for the program, once: hints (tooltips) of every
+// window on a lime background.
+void Start();
+QColor HintColor();
 // The program is ending (asked from outside): dialogs are not shown any more
 // and answer as if cancelled, so no modal question keeps the program alive.
 void SetClosing();
