@@ -701,6 +701,7 @@ CliCommand reg("seed-demo",
                CliSpec()
                    .Database()
                    .Number(QStringLiteral("seed"), INT_MIN, INT_MAX)
+                   .Values({QStringLiteral("today")})
                    .Flags({QStringLiteral("demo-passwords")}));
 
 }  // namespace

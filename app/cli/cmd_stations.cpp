@@ -43,6 +43,6 @@ int stations(const CliArgs &a)
 
 CliCommand reg("stations",
                "stations --database NAZWA [--user U] [--password P]   stanowiska z ich numerami (--station ID) (JSON)",
-               stations);
+               stations, CliSpec().Database());
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "app/cli/cli.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMap>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include <ibase.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Entry {
@@ -56,6 +60,13 @@ int main(int argc, char **argv)
     const bool paints = named != registry().cend() && named.value().paints;
     if (paints)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (paints && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Runs from cron or a service have no session folder: the one Qt
+        // would make, made here, so a report run prints nothing but its own.
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(::getuid());
+        if (::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", dir);
+    }
     std::unique_ptr<QCoreApplication> app(paints ? new QGuiApplication(argc, argv)
                                                  : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("Orbanta"));
