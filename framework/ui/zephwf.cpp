@@ -119,6 +119,36 @@ void TZeph_WF::WindowPositionSave(QWidget *window, const QString &ex_inikey)
     f->WriteInteger(sec, QStringLiteral("FormState"), state);
 }
 
+namespace {
+
+// A place stored on a larger screen, or on one no longer there, brought
+// whole onto the screen the window will show on, its title bar included.
+QRect onScreen(const QWidget *window, QRect r)
+{
+    const QScreen *scr = QGuiApplication::screenAt(r.center());
+    if (!scr)
+        scr = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!scr)
+        return r;
+    const QRect avail = scr->availableGeometry();
+    // The frame is known once the window is shown; before, a usual one.
+    const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(8, 30));
+    const int border = frame.width() / 2;
+    const int title = frame.height() - border;
+    r.setSize(r.size().boundedTo(avail.size() - frame).expandedTo(window->minimumSize()));
+    if (r.right() + border > avail.right())
+        r.moveRight(avail.right() - border);
+    if (r.bottom() + border > avail.bottom())
+        r.moveBottom(avail.bottom() - border);
+    if (r.left() - border < avail.left())
+        r.moveLeft(avail.left() + border);
+    if (r.top() - title < avail.top())
+        r.moveTop(avail.top() + title);
+    return r;
+}
+
+}  // namespace
+
 void TZeph_WF::WindowPositionLoad(QWidget *window, const QString &ex_inikey)
 {
     TZephIniFile *f = ini();
@@ -133,8 +163,8 @@ void TZeph_WF::WindowPositionLoad(QWidget *window, const QString &ex_inikey)
         const int v[4] = {parts[0].trimmed().toInt(&ok[0]), parts[1].trimmed().toInt(&ok[1]),
                           parts[2].trimmed().toInt(&ok[2]), parts[3].trimmed().toInt(&ok[3])};
         // A damaged entry keeps the window where it is.
-        if (ok[0] && ok[1] && ok[2] && ok[3] && v[2] > v[0] && v[3] > v[1])
-            r = QRect(v[0], v[1], v[2] - v[0], v[3] - v[1]);
+        if (ok[0] && ok[1] && ok[2] && ok[3] && v[2] > v[0] && v[3] > v[1] && f->ValueExists(sec, QStringLiteral("FormSize")))
+            r = onScreen(window, QRect(v[0], v[1], v[2] - v[0], v[3] - v[1]));
     }
     const int state = f->ReadInteger(sec, QStringLiteral("FormState"), 0);
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -86,6 +87,20 @@ TEST(WindowFramework, PositionsStoredAndRestored)
     f.ini->WriteString("zle", "FormSize", "1,2,x");
     f.wf.WindowPositionLoad(&n, "zle");
     EXPECT_EQ(n.geometry(), QRect(7, 8, 90, 60));
+
+    // Stored on a larger screen, or off to the side: brought whole onto this
+    // one, title bar included.
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *stored : {"0,0,3000,2000", "5000,4000,5400,4300", "-900,-700,-500,-400"}) {
+        SCOPED_TRACE(stored);
+        f.ini->WriteString("duze", "FormSize", stored);
+        QWidget big;
+        f.wf.WindowPositionLoad(&big, "duze");
+        EXPECT_TRUE(avail.contains(big.geometry().adjusted(-4, -26, 4, 4))) << big.geometry().x() << ","
+                                                                              << big.geometry().y() << " "
+                                                                              << big.geometry().width() << "x"
+                                                                              << big.geometry().height();
+    }
 }
 
 TEST(WindowFramework, RegisteredWindowsUseTheirIdUnlessDisabled)

@@ -112,14 +112,14 @@ TEST_F(ReportWindows, ShiftReportAndPositionsPerWindow)
         EXPECT_EQ(w.Doc().PageCount(), 1);
         EXPECT_TRUE(w.Doc().AllText().contains(QStringLiteral("Wszystkie zmiany")));
         Shoot(&w, QStringLiteral("oee_raport_zmiany"));
-        w.setGeometry(40, 50, 900, 650);
+        w.setGeometry(40, 50, 700, 500);
         w.reject();
     }
     {
         TRaport_miesiac w(db.get(), kk, QStringLiteral("stopka"));
         prepare(w);
         w.show();
-        w.setGeometry(60, 70, 1000, 700);
+        w.setGeometry(60, 70, 760, 520);
         w.reject();
     }
     // Each window under its own key.
@@ -132,7 +132,7 @@ TEST_F(ReportWindows, ShiftReportAndPositionsPerWindow)
         TRaport_Zmiany w(db.get(), kk, QStringLiteral("stopka"));
         prepare(w);
         w.show();
-        EXPECT_EQ(w.size(), QSize(900, 650));
+        EXPECT_EQ(w.size(), QSize(700, 500));  // sizes within the test screen (800 × 600)
         w.reject();
     }
 }
