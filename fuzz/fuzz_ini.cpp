@@ -14,8 +14,12 @@
 
 namespace {
 
+// Every key of every section is found again; the first keys are also read
+// in every form (each read is a search, so all of them would make an input
+// cost quadratic time without reaching more code).
 void readEverything(const TZephIniFile &ini)
 {
+    int typed = 0;
     for (const QString &section : ini.ReadSections()) {
         if (!ini.SectionExists(section))
             std::abort();
@@ -23,6 +27,8 @@ void readEverything(const TZephIniFile &ini)
         for (const QString &key : ini.ReadSection(section)) {
             if (!ini.ValueExists(section, key))
                 std::abort();
+            if (++typed > 64)
+                continue;
             (void)ini.ReadString(section, key, QString());
             (void)ini.ReadInteger(section, key, -1);
             (void)ini.ReadBool(section, key, false);
