@@ -165,6 +165,8 @@ void TZeph_WF::WindowPositionLoad(QWidget *window, const QString &ex_inikey)
         // A damaged entry keeps the window where it is.
         if (ok[0] && ok[1] && ok[2] && ok[3] && v[2] > v[0] && v[3] > v[1] && f->ValueExists(sec, QStringLiteral("FormSize")))
             r = onScreen(window, QRect(v[0], v[1], v[2] - v[0], v[3] - v[1]));
+        else if (const QScreen *scr = window->screen(); scr && !scr->availableGeometry().contains(r))
+            r = onScreen(window, r);  // a first opening larger than a small screen
     }
     const int state = f->ReadInteger(sec, QStringLiteral("FormState"), 0);
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
@@ -189,7 +191,7 @@ void TZeph_WF::WindowPositionRestore(QWidget *window)
     QRect r(QPoint(0, 0), size);
     if (QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
         r.moveCenter(s->availableGeometry().center());
-    window->setGeometry(r);
+    window->setGeometry(onScreen(window, r));
 }
 
 // ---- Registry

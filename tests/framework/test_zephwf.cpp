@@ -101,12 +101,17 @@ TEST(WindowFramework, PositionsStoredAndRestored)
                                                                               << big.geometry().width() << "x"
                                                                               << big.geometry().height();
     }
+    // Opened for the first time larger than the screen: made to fit it too.
+    QWidget first;
+    first.setGeometry(0, 0, 3000, 2000);
+    f.wf.WindowPositionLoad(&first, "pierwsze");
+    EXPECT_TRUE(avail.contains(first.geometry().adjusted(-4, -26, 4, 4)));
 }
 
 TEST(WindowFramework, RegisteredWindowsUseTheirIdUnlessDisabled)
 {
     WF f("reg");
-    f.wf.SimpleRegister(3, 77, [] { return new QWidget; }, "Analiza", 800, 600);
+    f.wf.SimpleRegister(3, 77, [] { return new QWidget; }, "Analiza", 640, 480);
     QWidget w;
     SetWindowTag(&w, 3);
     w.setGeometry(50, 60, 200, 100);
@@ -127,7 +132,7 @@ TEST(WindowFramework, RegisteredWindowsUseTheirIdUnlessDisabled)
     EXPECT_EQ(w.geometry(), QRect(0, 0, 10, 10));
 
     f.wf.WindowPositionRestore(&w);
-    EXPECT_EQ(w.size(), QSize(800, 600));
+    EXPECT_EQ(w.size(), QSize(640, 480));  // the registered size (within the test screen)
 }
 
 TEST(WindowFramework, RegistryConflictsAndUnregisteredWindows)
