@@ -1,6 +1,6 @@
 #pragma once
 // A writer of cabinet (.cab) archives with MSZIP compression: files are
-// added by a file specification (wildcards allowed) under a folder name
+// added by a file name or pattern (wildcards allowed) under a folder name
 // inside the archive and written in one go, with progress.
 #include <QString>
 #include <QStringList>
