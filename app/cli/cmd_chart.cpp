@@ -1,4 +1,5 @@
 #include "app/cli/cli.h"
+#include "app/cli/clicard.h"
 #include "app/cli/clidatabase.h"
 
 #include "oee/aggregation/hdk.h"
@@ -58,24 +59,8 @@ int chart(const CliArgs &a)
     try {
         THD_K hd(db.get(), kk, filtr);
         if (byCard) {
-            q.SQL = QStringList{QStringLiteral("select * from karty where id = :id")};
-            q.SetParam(QStringLiteral("id"), card);
-            q.ExecQuery();
-            if (q.Eof()) {
-                CliErr(QStringLiteral("Brak karty o numerze %1\n").arg(card));
+            if (!CliReadCard(db.get(), q, kk, hd, card, a.has(QStringLiteral("station")) ? station : 0))
                 return 1;
-            }
-            const int idsr = q.AsInteger(QStringLiteral("id_sr"));
-            if (a.has(QStringLiteral("station")) && idsr != station) {
-                CliErr(QStringLiteral("Karta %1 nie należy do stanowiska %2\n").arg(card).arg(station));
-                return 1;
-            }
-            TFibTransaction ktr(db.get(), TFibTrKind::Read);
-            TFibQuery kq(db.get(), &ktr);
-            kk.LoadFromDB(idsr, kq);
-            kk.CS.id = idsr;
-            hd.Reset();
-            hd.DataFromDS(q);
         } else {
             kk.LoadFromDB(station, q);
             kk.CS.id = station;

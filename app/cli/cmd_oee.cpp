@@ -1,4 +1,5 @@
 #include "app/cli/cli.h"
+#include "app/cli/clicard.h"
 #include "app/cli/clidatabase.h"
 
 #include "oee/aggregation/hdk.h"
@@ -53,19 +54,8 @@ int oee(const CliArgs &a)
     try {
         THD_K hd(db.get(), kk, filtr);
         if (byCard) {
-            q.SQL = QStringList{QStringLiteral("select * from karty where id = :id")};
-            q.SetParam(QStringLiteral("id"), card);
-            q.ExecQuery();
-            if (q.Eof()) {
-                CliErr(QStringLiteral("Brak karty o numerze %1\n").arg(card));
+            if (!CliReadCard(db.get(), q, kk, hd, card))
                 return 1;
-            }
-            const int idsr = q.AsInteger(QStringLiteral("id_sr"));
-            TFibTransaction ktr(db.get(), TFibTrKind::Read);
-            TFibQuery kq(db.get(), &ktr);
-            kk.LoadFromDB(idsr, kq);
-            kk.CS.id = idsr;
-            hd.DataFromDS(q);
             q.Close();
             tr.Commit();
         } else {
