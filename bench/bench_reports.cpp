@@ -35,13 +35,14 @@ Bench &bench()
     return *b;
 }
 
-// The plain read: every column of the month's cards, each value fetched.
-void BM_MonthRows_AllColumns(benchmark::State &state)
+// Every column of every row of the month's statement `sql`, read as the
+// report reads them.
+void readMonth(benchmark::State &state, const QStringList &sql)
 {
     Bench &b = bench();
     TFibTransaction tr(b.db.get(), TFibTrKind::Read);
     TFibQuery q(b.db.get(), &tr);
-    q.SQL = QStringList{QStringLiteral("select * from karty where id_sr = :idsr and rok = :rok and mc = :mc")};
+    q.SQL = sql;
     int rows = 0;
     for (auto _ : state) {
         q.SetParam(QStringLiteral("idsr"), b.kk.CS.id);
@@ -58,27 +59,16 @@ void BM_MonthRows_AllColumns(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// The plain read: every column of the month's cards, each value fetched.
+void BM_MonthRows_AllColumns(benchmark::State &state)
+{
+    readMonth(state, QStringList{QStringLiteral("select * from karty where id_sr = :idsr and rok = :rok and mc = :mc")});
+}
+
 // The same rows with the columns the report reads (its own statement).
 void BM_MonthRows_ReportColumns(benchmark::State &state)
 {
-    Bench &b = bench();
-    TFibTransaction tr(b.db.get(), TFibTrKind::Read);
-    TFibQuery q(b.db.get(), &tr);
-    q.SQL = MiesiacSelect();
-    int rows = 0;
-    for (auto _ : state) {
-        q.SetParam(QStringLiteral("idsr"), b.kk.CS.id);
-        q.SetParam(QStringLiteral("rok"), b.rok);
-        q.SetParam(QStringLiteral("mc"), b.mc);
-        rows = 0;
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            for (int i = 0; i < q.FieldCount(); ++i)
-                benchmark::DoNotOptimize(q.Fields(i));
-            ++rows;
-        }
-        q.Close();
-    }
-    state.counters["rows"] = rows;
+    readMonth(state, MiesiacSelect());
 }
 
 // The report table: one read, sums in memory, 31 × 4 engine runs.
