@@ -83,7 +83,7 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
 
     // A filled database is never seeded again.
     const CliRun again = cli({"seed-demo", "--database", a});
-    EXPECT_EQ(again.code, 3);
+    EXPECT_EQ(again.code, 3) << again.err.toStdString();
     EXPECT_TRUE(again.out.isEmpty());
 
     const QJsonObject out = QJsonDocument::fromJson(ra.out).object();
