@@ -19,8 +19,17 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
     try {
         db->Open();
     } catch (const EFibError &e) {
-        CliErr(QStringLiteral("Nie można otworzyć bazy danych %1: %2\n").arg(name, e.Message));
+        CliErr(QStringLiteral("Nie można otworzyć bazy danych %1: %2\n").arg(name, CliDatabaseError(e)));
         return nullptr;
     }
     return db;
+}
+
+QString CliDatabaseError(const EFibError &e)
+{
+    if (!e.DatabaseInUse())
+        return e.Message;
+    return QStringLiteral("plik bazy ma otwarty inny program na tym komputerze (Orbanta albo inne polecenie "
+                          "orbanta-cli); plik lokalny otwiera naraz tylko jeden program. Zamknij go i spróbuj "
+                          "ponownie.");
 }

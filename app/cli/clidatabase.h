@@ -10,3 +10,8 @@
 // Null (and a message on standard error) when --database is missing or the
 // database cannot be opened.
 std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a);
+
+// The engine's error in the user's words where there are some: a local file
+// another process holds (the program, or another command) says so and what
+// to do; any other error is the engine's own text.
+QString CliDatabaseError(const EFibError &e);

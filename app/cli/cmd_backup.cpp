@@ -1,4 +1,5 @@
 // backup and restore through the database server's backup service.
+#include "app/cli/clidatabase.h"
 #include "app/cli/cli.h"
 
 #include "services/db/fibdb.h"
@@ -36,7 +37,12 @@ int backup(const CliArgs &a)
     try {
         TFibService::Backup(t.server, login(a), t.database, t.backupFile, printLine);
     } catch (const EFibError &e) {
-        CliErr(e.Message + QLatin1Char('\n'));
+        if (e.DatabaseInUse())
+            CliErr(QStringLiteral("Kopia bazy danych %1 nie powiodła się: %2 Kopię bazy otwartej w programie robi "
+                                  "jego pozycja menu \"Kopia zapasowa bazy danych\".\n")
+                       .arg(name, CliDatabaseError(e)));
+        else
+            CliErr(e.Message + QLatin1Char('\n'));
         return 1;
     }
     CliOut(QStringLiteral("Plik kopii: %1 (serwer %2)\n").arg(t.backupFile, t.ServerText()));

@@ -9,6 +9,7 @@
 // the passwords come from the system's random source, so no two demo
 // databases share them, unless --demo-passwords gives every account its
 // fixed, published password (for a demonstration database only).
+#include "app/cli/clidatabase.h"
 #include "app/cli/cli.h"
 
 #include "cards/cardstore.h"
@@ -679,7 +680,7 @@ int seedDemo(const CliArgs &a)
         }
         uow.Commit();
     } catch (const EFibError &e) {
-        CliErr(QStringLiteral("Nie udało się wypełnić bazy danych: %1\n").arg(e.Message));
+        CliErr(QStringLiteral("Nie udało się wypełnić bazy danych: %1\n").arg(CliDatabaseError(e)));
         return 1;
     }
 

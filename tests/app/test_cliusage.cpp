@@ -3,6 +3,7 @@
 // option without its value, a number that is none or out of range, a
 // contradictory period) with status 2, the reason and the command's usage,
 // before it touches a database; data and database errors keep 1 and 3.
+#include "services/db/fibdb.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -154,6 +155,38 @@ TEST_F(CliUsage, SeedCardsWithAbsurdSizesMakesNoDatabase)
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(name));
+    }
+}
+
+// A local file another process holds (here this test, as the program would)
+// is said in Polish with what to do, not in the engine's English.
+TEST_F(CliUsage, ADatabaseTheProgramHoldsIsSaidSo)
+{
+    const QString name = dir() + "/otwarta.fdb";
+    if (!QFile::exists(name)) {
+        ASSERT_EQ(cli({"init-db", "--database", name}).code, 0);
+    }
+    TFibDatabase held;
+    held.DBName = name;
+    held.DBParams = QStringList{"user_name=SYSDBA", "lc_ctype=WIN1250"};
+    held.Open();
+    const QString inUse = QStringLiteral("plik bazy ma otwarty inny program na tym komputerze (Orbanta albo inne "
+                                         "polecenie orbanta-cli)");
+    const struct {
+        QStringList args;
+        QStringList err;
+    } cases[] = {
+        {{"stations", "--database", name}, {"Nie można otworzyć bazy danych " + name + ": " + inUse}},
+        {{"backup", "--database", name, "--to", dir() + "/otwarta.gbk"},
+         {"Kopia bazy danych " + name + " nie powiodła się: " + inUse,
+          "Kopię bazy otwartej w programie robi jego pozycja menu \"Kopia zapasowa bazy danych\"."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, 1);
+        for (const QString &part : c.err)
+            EXPECT_TRUE(r.err.contains(part)) << r.err.toStdString();
     }
 }
 
