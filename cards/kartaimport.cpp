@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -130,14 +131,25 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
             const Column &col = known[name];
             bool number = false;
             double x = 0;
+            // A number beyond what the editor's box takes is said as such.
+            bool tooLarge = false;
             if (col.kind == Kind::Cycle) {
                 if (sep != QLatin1Char(','))
                     v.replace(QLatin1Char(','), QLatin1Char('.'));
                 x = v.toDouble(&number);
-                number = number && std::isfinite(x);
+                tooLarge = number && (!std::isfinite(x) || x > kKartaMaxCzasCyklu);
             } else {
+                static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
                 x = double(v.toLongLong(&number));
-                number = number && x <= 99999999 && x >= -99999999;
+                tooLarge = whole.match(v).hasMatch() && (!number || std::abs(x) > kKartaMaxLiczba);
+            }
+            if (tooLarge) {
+                error(line, QStringLiteral("liczba %1 w kolumnie %2 spoza zakresu 0–%3")
+                                .arg(v, name,
+                                     col.kind == Kind::Cycle ? QStringLiteral("9999999,99")
+                                                             : QString::number(kKartaMaxLiczba)));
+                ok = false;
+                continue;
             }
             if (!number) {
                 error(line, QStringLiteral("%1 w kolumnie %2 nie jest liczbą").arg(quoted(v), name));
@@ -236,8 +248,12 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
     } catch (const EFibError &e) {
         error(0, e.Message);
     }
-    if (!r.bledy.isEmpty())
+    if (!r.bledy.isEmpty()) {
+        // In the file's order, whichever check found them.
+        std::stable_sort(r.bledy.begin(), r.bledy.end(),
+                         [](const TImportBlad &a, const TImportBlad &b) { return a.linia < b.linia; });
         return r;
+    }
 
     // Everything right: one unit of work for the whole file.
     try {

@@ -13,6 +13,11 @@
 
 class TKK;
 
+// The largest values the card value editor's boxes take: a count or a number
+// of minutes, and a cycle time in seconds. A card from a file keeps to them.
+inline constexpr int kKartaMaxLiczba = 99999999;
+inline constexpr double kKartaMaxCzasCyklu = 9999999.99;
+
 // The values of the editor's fields. Arrays are indexed as the card's
 // columns are numbered (index 0 unused).
 struct TKartaWartosci {

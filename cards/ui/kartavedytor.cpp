@@ -35,7 +35,7 @@ namespace {
 const QColor kGreen(0xA7, 0xFC, 0xBE);
 const QColor kRed(0xFF, 0x9F, 0x9F);
 const QColor kHeader(0xE8, 0xE8, 0xE8);
-constexpr int kMaxValue = 99999999;
+constexpr int kMaxValue = kKartaMaxLiczba;
 
 // Whole numbers typed into a grid cell.
 class SpinDelegate : public QStyledItemDelegate {
@@ -240,7 +240,7 @@ void TKarta_VEdytor::buildUi()
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
     AdvSpinEdit1->setDecimals(2);
     AdvSpinEdit1->setSingleStep(0.1);
-    AdvSpinEdit1->setRange(0, 9999999.99);
+    AdvSpinEdit1->setRange(0, kKartaMaxCzasCyklu);
     AdvSpinEdit1->setMinimumWidth(110);
     Label_cc2 = label(QStringLiteral("sec."), "Label_cc2", AdvTabSheet2);
     Label_lpz = label(QStringLiteral("Ilość przezbrojeń"), "Label_lpz", AdvTabSheet2);

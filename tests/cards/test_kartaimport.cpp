@@ -109,26 +109,41 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
                              "%1;2026;3;7;1;0;6;0\n"       // 9: mark outside 0-5
                              "%1;2026;3;8;1;0;0;2\n"       // 10: tick other than 0 or 1
                              "%1;2026;3;4;1;1;1;1\n"       // 11: same card twice in the file
-                             "%1;2026;3;9\n")              // 12: fields missing
+                             "%1;2026;3;9\n"               // 12: fields missing
+                             "%1;2026;3;10;1;99999999999;0;0\n")  // 13: more than the editor takes
                              .arg(station);
     const TImportWynik r = ImportKart(*f.db, file, 4);
     EXPECT_TRUE(r.ids.isEmpty());
     QStringList got;
     for (const TImportBlad &b : r.bledy)
         got << QString::number(b.linia) + ": " + b.tekst;
+    // In the file's order, whichever check found them.
     EXPECT_EQ(got, (QStringList{
-                       "7: „abc” w kolumnie t1 nie jest liczbą",
-                       "8: ujemna wartość -5 w kolumnie t1",
-                       "9: ocena 6 w kolumnie so1 spoza zakresu 0–5",
-                       "10: w kolumnie lka1 dozwolone jest tylko 0 albo 1, jest 2",
-                       "12: 4 pól zamiast 8",
                        "3: Brak stanowiska o numerze 999999",
                        "4: datowanie 2026-02-30 nie jest datą kalendarzową",
                        "5: zmiana 3 spoza zmian stanowiska (1–2)",
                        QString("6: karta stanowiska %1 z datowaniem 2026-03-01, zmiana 1 jest już w systemie").arg(station),
+                       "7: „abc” w kolumnie t1 nie jest liczbą",
+                       "8: ujemna wartość -5 w kolumnie t1",
+                       "9: ocena 6 w kolumnie so1 spoza zakresu 0–5",
+                       "10: w kolumnie lka1 dozwolone jest tylko 0 albo 1, jest 2",
                        QString("11: karta stanowiska %1 z datowaniem 2026-03-04, zmiana 1 jest w pliku drugi raz")
                            .arg(station),
+                       "12: 4 pól zamiast 8",
+                       "13: liczba 99999999999 w kolumnie t1 spoza zakresu 0–99999999",
                    }));
+
+    // A cycle time the editor's box would not take (nor a float hold).
+    const TImportWynik cc = ImportKart(
+        *f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;cc\n%1;2026;3;11;1;1e308\n%1;2026;3;12;1;10000000\n"
+                              "%1;2026;3;13;1;9999999,99\n")
+                   .arg(station),
+        4);
+    QStringList ccErrors;
+    for (const TImportBlad &b : cc.bledy)
+        ccErrors << QString::number(b.linia) + ": " + b.tekst;
+    EXPECT_EQ(ccErrors, (QStringList{"2: liczba 1e308 w kolumnie cc spoza zakresu 0–9999999,99",
+                                     "3: liczba 10000000 w kolumnie cc spoza zakresu 0–9999999,99"}));
     EXPECT_EQ(cards(), 1);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev").toInt(), 0);
 
