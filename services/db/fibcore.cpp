@@ -295,9 +295,18 @@ EFibError ErrorFrom(const IStatus *status, const QString &context)
     }
     if (msg.isEmpty())
         msg = QStringLiteral("Błąd bazy danych");
+    const TFibErrorKind kind = kindOf(sqlCode, gds, msg);
+    // A connection that worked and broke (the server stopped, the network
+    // cut, the attachment ended) is said in the user's words first; the
+    // engine's text follows for whoever looks into it. A connection that
+    // could not be made is said by whoever tried to make it.
+    if (kind == TFibErrorKind::LostConnection && gds != isc_network_error)
+        msg = QStringLiteral("Połączenie z bazą danych zostało przerwane: serwer jest niedostępny albo zamknął "
+                             "połączenie. Uruchom program ponownie, gdy serwer znów działa. (%1)")
+                  .arg(msg);
     if (!context.isEmpty())
         msg = context + QLatin1String(": ") + msg;
-    return EFibError(msg, kindOf(sqlCode, gds, msg), sqlCode, gds);
+    return EFibError(msg, kind, sqlCode, gds);
 }
 
 // ---------------------------------------------------------------------------

@@ -410,6 +410,7 @@ TEST_F(ServerStopped, TheStoringFunctionRaisesLostConnectionLeavesNoHalfCardAndT
     });
     ASSERT_TRUE(kind.has_value()) << "the store did not fail";
     EXPECT_EQ(*kind, TFibErrorKind::LostConnection) << message.toStdString();
+    EXPECT_TRUE(message.contains("Połączenie z bazą danych zostało przerwane")) << message.toStdString();
     EXPECT_EQ(w, entered);
 
     // The server back: the same values are stored whole.

@@ -259,7 +259,12 @@ TEST(FibDb, ErrorKindsReachTheFilter)
     TFibTransaction tr(victim.get(), TFibTrKind::Read);
     TFibQuery q(tr);
     q.SQL = {QStringLiteral("select count(*) from spl")};
-    EXPECT_THROW(q.ExecQuery(), EFibError);
+    try {
+        q.ExecQuery();
+        ADD_FAILURE() << "no error";
+    } catch (const EFibError &e) {
+        EXPECT_TRUE(e.Message.startsWith("Połączenie z bazą danych zostało przerwane: ")) << e.Message.toStdString();
+    }
     ASSERT_FALSE(lost.isEmpty());
     EXPECT_EQ(lost.last(), TFibErrorKind::LostConnection);
     victim->Close();  // a dead attachment closes without a hang
