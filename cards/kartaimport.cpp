@@ -138,10 +138,15 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
                     v.replace(QLatin1Char(','), QLatin1Char('.'));
                 x = v.toDouble(&number);
                 tooLarge = number && (!std::isfinite(x) || x > kKartaMaxCzasCyklu);
+                number = number && !tooLarge;
             } else {
+                // Only a value in range goes on (the conversion may stop
+                // early, at a NUL for one, and still say it read a number).
                 static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
                 x = double(v.toLongLong(&number));
-                tooLarge = whole.match(v).hasMatch() && (!number || std::abs(x) > kKartaMaxLiczba);
+                const bool inRange = number && std::abs(x) <= kKartaMaxLiczba;
+                tooLarge = !inRange && whole.match(v).hasMatch();
+                number = inRange;
             }
             if (tooLarge) {
                 error(line, QStringLiteral("liczba %1 w kolumnie %2 spoza zakresu 0–%3")

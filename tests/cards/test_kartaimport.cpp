@@ -144,6 +144,13 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
         ccErrors << QString::number(b.linia) + ": " + b.tekst;
     EXPECT_EQ(ccErrors, (QStringList{"2: liczba 1e308 w kolumnie cc spoza zakresu 0–9999999,99",
                                      "3: liczba 10000000 w kolumnie cc spoza zakresu 0–9999999,99"}));
+
+    // A field whose conversion stops at a NUL still keeps to the range.
+    const TImportWynik nul = ImportKart(
+        *f.db, QStringLiteral("stanowisko;rok;mc;dz;zr\n%1;2026;3;14;9999999999999").arg(station) + QChar(0) + "1\n", 4);
+    ASSERT_EQ(nul.bledy.size(), 1);
+    EXPECT_EQ(nul.bledy.first().linia, 2);
+    EXPECT_TRUE(nul.bledy.first().tekst.endsWith("w kolumnie zr nie jest liczbą")) << nul.bledy.first().tekst.toStdString();
     EXPECT_EQ(cards(), 1);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev").toInt(), 0);
 
