@@ -577,7 +577,21 @@ bool TKarta_edytor::Buduj()
     m_loading = false;
     for (QTableWidget *g : {sgsr, sg_br, sg_so})
         checkGaps(g);
+    m_stanZaladowany = stan();
     return true;
+}
+
+QByteArray TKarta_edytor::stan() const
+{
+    TKP K = m_kk.K;
+    zapiszDo(K);
+    K.IleZmian = std::uint8_t(SpinEdit_ilez->value());
+    K.BazaH = std::uint8_t(SpinEdit_ileg->value());
+    QByteArray b = K.ToBytes();
+    for (const QString &t : {MultiEdit1->text(), MultiEdit3->text(), QString::number(MultiEdit2->tag),
+                             QString::number(MultiEdit4->vBool()), AdvMemo1->toPlainText(), AdvMemo2->toPlainText()})
+        b += '\0' + t.toUtf8();
+    return b;
 }
 
 void TKarta_edytor::fill()
@@ -617,9 +631,10 @@ void TKarta_edytor::fill()
     Edit4->setText(K.TPM.g2name);
 }
 
-void TKarta_edytor::Zapisz()
+void TKarta_edytor::Zapisz() { zapiszDo(m_kk.K); }
+
+void TKarta_edytor::zapiszDo(TKP &K) const
 {
-    TKP &K = m_kk.K;
     // A control showing no value (a value it has no entry for) keeps the field.
     if (radio1->checkedId() >= 0)
         K.KSTOP.mode = std::uint8_t(radio1->checkedId());
@@ -741,9 +756,18 @@ void TKarta_edytor::XiButton3Click()
 
 void TKarta_edytor::XiButton4Click()
 {
+    // "Anuluj" is the answer already, as in the card value editor.
     Tag = 0;
     idd_out = 0;
-    reject();
+    QDialog::reject();
+}
+
+void TKarta_edytor::reject()
+{
+    if (Tag != 10 && !zephforms::Closing() && stan() != m_stanZaladowany
+        && !(m_db.X.D && m_db.X.D->YesNo(QStringLiteral("Nie zatwierdzono zmian<br>Zamknąć okno edytora ?"), false)))
+        return;
+    QDialog::reject();
 }
 
 void TKarta_edytor::message(const QString &text)

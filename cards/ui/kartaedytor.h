@@ -32,6 +32,7 @@ class QTabWidget;
 class QTableWidget;
 class TK_DB;
 class TKK;
+class TKP;
 class TMultiEdit;
 class TRichLabel;
 
@@ -64,6 +65,9 @@ public:
     void XiButton3Click();  // "OK": stores; a failure is said and the form stays
     void XiButton4Click();  // "Anuluj"
     int exec() override;
+    // Escape and closing the window ask before changes are lost ("Anuluj"
+    // closes without asking: that is the user's answer).
+    void reject() override;
 
     // Creates, lays out, shows and destroys the form; the stored
     // workstation's id, 0 when cancelled (or when it could not be read).
@@ -79,6 +83,9 @@ private:
     void setCellText(QTableWidget *grid, int row, const QString &s);
     void podglad(const std::function<void()> &hook, const QString &caption);
     void message(const QString &text);
+    void zapiszDo(TKP &K) const;
+    // Everything "OK" would store, as bytes: equal bytes, nothing changed.
+    QByteArray stan() const;
 
     QWidget *pageStanowisko();
     QWidget *pagePostoje();
@@ -94,6 +101,7 @@ private:
     bool m_painting = false;
     double m_ccShown = 0;  // the cycle time as loaded into its box
     QString m_opis, m_opis2;  // the two descriptions as read
+    QByteArray m_stanZaladowany;  // stan() when the form was laid out
 
     QLabel *Label12;
     TMultiEdit *MultiEdit1;

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <limits>
 
 using formstest::Click;
@@ -401,11 +403,80 @@ TEST_F(Editor, PreviewsSeeTheEditedTemplateAndStoreNothing)
         EXPECT_EQ(kk.CS.nazwa, QStringLiteral("wybrane stanowisko"));  // the preview borrowed it only
         EXPECT_TRUE(form.isVisible());
         Click(&form, "XiButton4");
+        EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.Tag, 0);
         EXPECT_EQ(form.idd_out, 0);
         EXPECT_EQ(column(id, "karta").toByteArray(), karta) << c.button;
         EXPECT_EQ(rows(), before);
     }
+}
+
+// Escape and closing the window ask before typed changes are lost; with
+// nothing changed (a preview changes nothing) they just close, and
+// "Anuluj" is the answer itself, as in the card value editor.
+TEST_F(Editor, LeavingWithChangesAsksFirst)
+{
+    const int id = station(craftedKarta(), 0, QStringLiteral("opis"));
+    const QString question = QStringLiteral("YesNo: Nie zatwierdzono zmian<br>Zamknąć okno edytora ?");
+    const std::function<void(TKarta_edytor &)> changes[] = {
+        [](TKarta_edytor &f) { grid(&f, "sgsr")->item(5, 1)->setText("Nowa przyczyna"); },
+        [](TKarta_edytor &f) { Find<QSpinBox>(&f, "SpinEdit_ilez")->setValue(3); },
+        [](TKarta_edytor &f) { Find<QPlainTextEdit>(&f, "AdvMemo2")->setPlainText("inny opis"); },
+        [](TKarta_edytor &f) { Find<QCheckBox>(&f, "CheckBox_tpm")->toggle(); },
+    };
+    const std::function<void(TKarta_edytor &)> leave[] = {
+        [](TKarta_edytor &f) { f.reject(); },  // Escape
+        [](TKarta_edytor &f) { f.close(); },   // the window's close button
+    };
+    for (size_t c = 0; c < std::size(changes); ++c)
+        for (size_t l = 0; l < std::size(leave); ++l) {
+            SCOPED_TRACE(testing::Message() << "change " << c << ", way out " << l);
+            TKarta_edytor form(k, kk);
+            form.mode = 1;
+            form.idd = id;
+            form.PodgladWirtualny = [] {};
+            ASSERT_TRUE(form.Buduj());
+            form.show();
+            Click(&form, "XiButton1");  // runs the template into memory: no change of its own
+            changes[c](form);
+            dlg->calls.clear();
+            dlg->answers = {false};
+            leave[l](form);
+            EXPECT_EQ(dlg->calls, QStringList{question});
+            EXPECT_TRUE(form.isVisible()) << "\"Nie\" keeps the form with what was typed";
+            dlg->calls.clear();
+            dlg->answers = {true};
+            leave[l](form);
+            EXPECT_EQ(dlg->calls, QStringList{question});
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(form.idd_out, 0);
+        }
+    EXPECT_EQ(column(id, "karta").toByteArray(), craftedKarta());
+
+    // Nothing changed (a preview included): no question.
+    TKarta_edytor form(k, kk);
+    form.mode = 1;
+    form.idd = id;
+    form.PodgladWirtualny = [] {};
+    ASSERT_TRUE(form.Buduj());
+    form.show();
+    Click(&form, "XiButton1");
+    dlg->calls.clear();
+    form.close();
+    EXPECT_EQ(dlg->calls, QStringList());
+    EXPECT_FALSE(form.isVisible());
+
+    // "Anuluj" after a change: closed at once, nothing stored.
+    TKarta_edytor again(k, kk);
+    again.mode = 1;
+    again.idd = id;
+    ASSERT_TRUE(again.Buduj());
+    again.show();
+    grid(&again, "sgsr")->item(5, 1)->setText("Nowa przyczyna");
+    Click(&again, "XiButton4");
+    EXPECT_EQ(dlg->calls, QStringList());
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(column(id, "karta").toByteArray(), craftedKarta());
 }
 
 TEST_F(Editor, FailedWriteIsSaidAndTheFormKeepsWhatWasEntered)
