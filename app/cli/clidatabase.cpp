@@ -28,7 +28,7 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
 QString CliDatabaseError(const EFibError &e)
 {
     if (!e.DatabaseInUse())
-        return e.Message;
+        return e.ForUser();
     return QStringLiteral("plik bazy ma otwarty inny program na tym komputerze (Orbanta albo inne polecenie "
                           "orbanta-cli); plik lokalny otwiera naraz tylko jeden program. Zamknij go i spróbuj "
                           "ponownie.");

@@ -13,5 +13,5 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a);
 
 // The engine's error in the user's words where there are some: a local file
 // another process holds (the program, or another command) says so and what
-// to do; any other error is the engine's own text.
+// to do; any other error as EFibError::ForUser says it.
 QString CliDatabaseError(const EFibError &e);

@@ -62,7 +62,7 @@ bool TZeph_DBTools::connect(TFibDatabase *db, const QString &name, const QString
                                                  "Przejdź do jego okna albo zamknij go i uruchom program ponownie.")
                                       .arg(CFG && !CFG->S.AppName.isEmpty() ? CFG->S.AppName
                                                                              : QStringLiteral("Orbanta"))
-                                : e.Message;
+                                : e.ForUser();
         if (D)
             D->DBError(title, name, why, ini);
         if (Terminate)

@@ -302,7 +302,7 @@ EFibError ErrorFrom(const IStatus *status, const QString &context)
     // could not be made is said by whoever tried to make it.
     if (kind == TFibErrorKind::LostConnection && gds != isc_network_error)
         msg = QStringLiteral("Połączenie z bazą danych zostało przerwane: serwer jest niedostępny albo zamknął "
-                             "połączenie. Uruchom program ponownie, gdy serwer znów działa. (%1)")
+                             "połączenie. (%1)")
                   .arg(msg);
     if (!context.isEmpty())
         msg = context + QLatin1String(": ") + msg;

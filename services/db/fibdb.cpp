@@ -39,6 +39,20 @@ EFibError::EFibError(const QString &message, TFibErrorKind kind, int sqlCode, qi
 {
 }
 
+QString EFibError::ForUser() const
+{
+    QString why;
+    if (GDSCode == isc_login)
+        why = QStringLiteral("Serwer bazy danych nie przyjął użytkownika i hasła.");
+    else if (GDSCode == isc_network_error)
+        why = QStringLiteral("Serwer bazy danych nie odpowiada: nie działa, jego nazwa jest błędna albo sieć nie "
+                             "przepuszcza połączenia.");
+    else if (GDSCode == isc_io_error && Message.contains(QLatin1String("\"open\""))
+             && Message.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
+        why = QStringLiteral("Nie ma pliku bazy danych o tej nazwie.");
+    return why.isEmpty() ? Message : why + QStringLiteral(" (") + Message + QLatin1Char(')');
+}
+
 bool EFibError::DatabaseInUse() const
 {
     // The embedded engine of another process holds the file.

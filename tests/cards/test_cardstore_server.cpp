@@ -449,11 +449,16 @@ TEST_F(ServerStopped, TheEditorSaysSoAndKeepsEverythingTyped)
     ASSERT_EQ(dlg->calls.size(), 1);
     EXPECT_TRUE(dlg->calls.first().startsWith(QStringLiteral("DBError: Nie udało się zapisać karty|")))
         << dlg->calls.first().toStdString();
+    EXPECT_TRUE(dlg->calls.first().contains(QStringLiteral(
+        "Połączenie z bazą danych zostało przerwane: serwer jest niedostępny albo zamknął połączenie. (")));
+    EXPECT_TRUE(dlg->calls.first().endsWith(
+        QStringLiteral("\n\nWpisane wartości zostają w oknie: naciśnij OK ponownie, gdy serwer znów działa.|")))
+        << dlg->calls.first().toStdString();
     EXPECT_EQ(e.Wartosci(), typed);
 
-    // Connected again, OK stores what is in the form.
+    // The server back, OK joins it again and stores what is in the form:
+    // nothing typed is lost, no restart.
     dlg->calls.clear();
-    connect(k.pFIBDatabase1);
     formstest::Click(&e, "XiButton1");
     EXPECT_FALSE(e.isVisible());
     ASSERT_GT(e.id_out, 0);

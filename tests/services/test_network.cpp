@@ -64,3 +64,56 @@ TEST(Network, ProgramDatabaseThroughTheServer)
     EXPECT_TRUE(tools.GetServerDateTime().isValid());
     EXPECT_EQ(dialog.calls.size(), 0);
 }
+
+// A connection that cannot be made for a common reason is said in Polish,
+// the engine's text after it: a login the server refuses, a server that
+// does not answer, no database file of that name.
+TEST(Network, ConnectionsThatCannotBeMadeAreSaidInPolish)
+{
+    const QString host = qEnvironmentVariable("ORBANTA_FB_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "ORBANTA_FB_SERVER not set";
+    QTemporaryDir dbDir(QDir::tempPath() + QStringLiteral("/orbanta-net-XXXXXX"));
+    testdb::OpenToServer(dbDir.path());
+    const QString name = host + QLatin1Char(':') + dbDir.filePath(QStringLiteral("ORBANTA_DB.FDB"));
+    ASSERT_TRUE(CreateFirebirdDatabase(name, "SYSDBA", qEnvironmentVariable("ISC_PASSWORD"), QString()).ok);
+
+    const struct {
+        QString database, password, said;
+    } cases[] = {
+        {name, QStringLiteral("nie-to-haslo"), QStringLiteral("Serwer bazy danych nie przyjął użytkownika i hasła. (")},
+        {QStringLiteral("localhost/1:") + dbDir.filePath(QStringLiteral("ORBANTA_DB.FDB")), QString(),
+         QStringLiteral("Serwer bazy danych nie odpowiada: nie działa, jego nazwa jest błędna albo sieć nie "
+                        "przepuszcza połączenia. (")},
+        {dbDir.filePath(QStringLiteral("NIE_MA.FDB")), QString(),
+         QStringLiteral("Nie ma pliku bazy danych o tej nazwie. (")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        TFibDatabase db;
+        db.DBName = c.database;
+        db.DBParams = QStringList{"user_name=SYSDBA", "password=" + c.password, "lc_ctype=WIN1250"};
+        try {
+            db.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EFibError &e) {
+            EXPECT_TRUE(e.ForUser().startsWith(c.said)) << e.ForUser().toStdString();
+            EXPECT_TRUE(e.ForUser().endsWith(e.Message + ")"));
+        }
+    }
+
+    // The start-up dialog of a station says the same.
+    TZephConfig cfg;
+    TZeph_DBTools tools;
+    TScriptedDialog dialog;
+    tools.CFG = &cfg;
+    tools.D = &dialog;
+    tools.Terminate = [] {};
+    cfg.A.path_SerwerDataBase = host + QLatin1Char(':') + dbDir.path() + QLatin1Char('/');
+    tools.dbc_password = QStringLiteral("password=nie-to-haslo");
+    TFibDatabase db;
+    EXPECT_FALSE(tools.DB_Link(&db, QStringLiteral("ORBANTA_DB.FDB"), QStringLiteral("serwer.ini")));
+    ASSERT_EQ(dialog.calls.size(), 1);
+    EXPECT_TRUE(dialog.calls.first().contains("|Serwer bazy danych nie przyjął użytkownika i hasła. ("))
+        << dialog.calls.first().toStdString();
+}
