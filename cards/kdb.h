@@ -32,6 +32,12 @@ public:
     TFibTransaction pFIBTransactionFILE{&pFIBDatabaseFILE};
     TFibQuery pFIBQueryFILE{&pFIBDatabaseFILE, &pFIBTransactionFILE};
 
+    // Writes of what a user typed (a card's values, a note) that lost the
+    // connection mark it here; the next such write joins the server again
+    // first, so the typed data can still be stored without a restart.
+    void ZapisPrzerwany(const EFibError &e) { m_polaczeniePrzerwane = e.Kind == TFibErrorKind::LostConnection; }
+    void PolaczZnowuPoPrzerwaniu();  // throws EFibError when the server is still away
+
     // The login state of the program; registered as the framework's USR
     // while the data module lives.
     TZeph_Usr Usr{X, Fib};
@@ -88,5 +94,8 @@ public:
     // The program's constants.
     static constexpr int kStructureVersion = 4;
     static QString MainDatabaseFileName() { return QStringLiteral("ORBANTA_DB.FDB"); }
+
+private:
+    bool m_polaczeniePrzerwane = false;
 };
 

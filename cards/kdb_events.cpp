@@ -58,8 +58,34 @@ int TK_DB::CommentToLog(int idk, int id_st)
     const QString s = X.D->ADVMemoEditEx(QString(), QStringLiteral("Komentarz dla karty "), 400, 250, false);
     if (s.isEmpty())
         return 0;
-    EventToLog(idk, id_st, s.left(cardstore::kEventTextMax), 4);
+    // Unlike the events the program writes itself, a note typed by hand is
+    // not dropped in silence: a failed write is said, with the note to copy.
+    try {
+        PolaczZnowuPoPrzerwaniu();
+        TFibUnitOfWork uow(pFIBDatabase1);
+        if (!uow.Active())
+            throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
+        EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
+        uow.Commit();
+    } catch (const EFibError &e) {
+        ZapisPrzerwany(e);
+        Fib.Trace(QStringLiteral("CommentToLog"), e);
+        X.D->DBError(QStringLiteral("Nie udało się zapisać notatki"), pFIBDatabase1.DBName,
+                     e.ForUser() + QStringLiteral("\n\nNotatka nie została zapisana; jej treść (\"Kopiuj\" kopiuje ją "
+                                                  "do schowka):\n\n")
+                         + s,
+                     QString());
+        return 0;
+    }
     return 1;
+}
+
+void TK_DB::PolaczZnowuPoPrzerwaniu()
+{
+    if (!m_polaczeniePrzerwane)
+        return;
+    pFIBDatabase1.Open();
+    m_polaczeniePrzerwane = false;
 }
 
 bool TK_DB::SetStatus(int idk, int ids, int astatus)

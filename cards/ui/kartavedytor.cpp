@@ -738,24 +738,21 @@ bool TKarta_VEdytor::store()
         // The connection broke at the last try: joined again first, so what
         // was typed is stored once the server is back (no restart, which
         // would lose it).
-        if (m_polaczeniePrzerwane) {
-            m_db.pFIBDatabase1.Open();
-            m_polaczeniePrzerwane = false;
-        }
+        m_db.PolaczZnowuPoPrzerwaniu();
         if (mode == 0) {
             TFibUnitOfWork uow(m_db.pFIBDatabase1);
             return storeNew(uow) && (uow.Commit(), true);
         }
         return storeChanges();
     } catch (const EFibError &e) {
-        m_polaczeniePrzerwane = e.Kind == TFibErrorKind::LostConnection;
+        m_db.ZapisPrzerwany(e);
         if (e.Kind == TFibErrorKind::UniqueViolation && m_db.X.D) {
             m_db.X.D->OK_Stop(DatowanieZajeteText(kartawartosci::DatowanieText(
                 m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien, m_kk.DT.zmiana)));
         } else if (m_db.X.D) {
             m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać karty"), m_db.pFIBDatabase1.DBName,
                               e.ForUser()
-                                  + (m_polaczeniePrzerwane
+                                  + (e.Kind == TFibErrorKind::LostConnection
                                          ? QStringLiteral("\n\nWpisane wartości zostają w oknie: naciśnij OK "
                                                           "ponownie, gdy serwer znów działa.")
                                          : QString()),

@@ -119,7 +119,6 @@ private:
     TK_DB &m_db;
     TKK &m_kk;
     TKartaRec m_read;  // the card as it was read (mode 1)
-    bool m_polaczeniePrzerwane = false;  // the last store lost the connection
     int m_user = 0;    // the id kept by "kartę wypełnił"
     bool m_filling = false;
 };

@@ -137,7 +137,7 @@ TEST_F(CardEvents, Comments)
     }
 }
 
-TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilent)
+TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilentButATypedNoteIsNot)
 {
     k.EventToLog(1, 2, QString(2001, QLatin1Char('a')) + "b", 0);
     EXPECT_EQ(events(), QStringList{"0|1|2|7|0|" + QString(2000, QLatin1Char('a'))});
@@ -148,6 +148,43 @@ TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilent)
     EXPECT_FALSE(k.CzyJest(3, 2025, 5, 6, 1));
     EXPECT_TRUE(dlg->calls.isEmpty());
     EXPECT_EQ(events().size(), 1);
+
+    // A note typed by hand is another matter: its failed write is said, with
+    // the note's text to copy, and nothing is counted as written.
+    dlg->answers = {QStringLiteral("Wymieniono nóż")};
+    EXPECT_EQ(k.CommentToLog(1, 2), 0);
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].startsWith("DBError: Nie udało się zapisać notatki|")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].endsWith("\"Kopiuj\" kopiuje ją do schowka):\n\nWymieniono nóż|"))
+        << dlg->calls[1].toStdString();
+    EXPECT_EQ(events().size(), 1);
+}
+
+// The connection ends under a note (here the attachment is ended from
+// another one, as a server restart ends it): the note is said with its text,
+// and the next note joins the database again and is stored.
+TEST_F(CardEvents, ANoteAfterALostConnectionJoinsAgain)
+{
+    const int attachment = [&] {
+        TFibTransaction tr(&k.pFIBDatabase1, TFibTrKind::Read);
+        TFibQuery q(tr);
+        q.SQL = {QStringLiteral("select current_connection from rdb$database")};
+        q.ExecQuery();
+        return q.Fields(0).toInt();
+    }();
+    testdb::Exec(*f.db, "delete from mon$attachments where mon$attachment_id = :id", {attachment});
+
+    dlg->answers = {QStringLiteral("Pierwsza")};
+    EXPECT_EQ(k.CommentToLog(1, 2), 0);
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].contains("|Połączenie z bazą danych zostało przerwane: ")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(events().isEmpty());
+
+    dlg->calls.clear();
+    dlg->answers = {QStringLiteral("Druga")};
+    EXPECT_EQ(k.CommentToLog(1, 2), 1);
+    EXPECT_EQ(dlg->calls, QStringList{"ADVMemoEditEx: Komentarz dla karty |"});
+    EXPECT_EQ(events(), QStringList{"4|1|2|7|0|Druga"});
 }
 
 TEST_F(CardEvents, ShortLists)
