@@ -37,6 +37,8 @@ public:
     // first, so the typed data can still be stored without a restart.
     void ZapisPrzerwany(const EFibError &e) { m_polaczeniePrzerwane = e.Kind == TFibErrorKind::LostConnection; }
     void PolaczZnowuPoPrzerwaniu();  // throws EFibError when the server is still away
+    // A text the user typed could not be stored: said, with the text to copy.
+    void NieZapisanoTekstu(const QString &title, const EFibError &e, const QString &text);
 
     // The login state of the program; registered as the framework's USR
     // while the data module lives.

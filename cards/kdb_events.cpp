@@ -68,16 +68,22 @@ int TK_DB::CommentToLog(int idk, int id_st)
         EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
         uow.Commit();
     } catch (const EFibError &e) {
-        ZapisPrzerwany(e);
         Fib.Trace(QStringLiteral("CommentToLog"), e);
-        X.D->DBError(QStringLiteral("Nie udało się zapisać notatki"), pFIBDatabase1.DBName,
-                     e.ForUser() + QStringLiteral("\n\nNotatka nie została zapisana; jej treść (\"Kopiuj\" kopiuje ją "
-                                                  "do schowka):\n\n")
-                         + s,
-                     QString());
+        NieZapisanoTekstu(QStringLiteral("Nie udało się zapisać notatki"), e, s);
         return 0;
     }
     return 1;
+}
+
+void TK_DB::NieZapisanoTekstu(const QString &title, const EFibError &e, const QString &text)
+{
+    ZapisPrzerwany(e);
+    if (X.D)
+        X.D->DBError(title, pFIBDatabase1.DBName,
+                     e.ForUser() + QStringLiteral("\n\nNic nie zapisano; wpisany tekst (\"Kopiuj\" kopiuje go do "
+                                                  "schowka):\n\n")
+                         + text,
+                     QString());
 }
 
 void TK_DB::PolaczZnowuPoPrzerwaniu()
@@ -133,11 +139,13 @@ void TK_DB::SLListEdit(int nr)
     if (edited.isEmpty())
         return;
     try {
+        PolaczZnowuPoPrzerwaniu();
         TFibUnitOfWork uow(pFIBDatabase1);
         cardstore::SaveShortList(uow, nr, splitLines(edited));
         uow.Commit();
     } catch (const EFibError &e) {
         Fib.Trace(QStringLiteral("SLListEdit"), e);
+        NieZapisanoTekstu(QStringLiteral("Nie udało się zapisać listy"), e, edited);
     }
 }
 

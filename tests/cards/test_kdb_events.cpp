@@ -155,9 +155,20 @@ TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilentButATypedNoteIsNot)
     EXPECT_EQ(k.CommentToLog(1, 2), 0);
     ASSERT_EQ(dlg->calls.size(), 2);
     EXPECT_TRUE(dlg->calls[1].startsWith("DBError: Nie udało się zapisać notatki|")) << dlg->calls[1].toStdString();
-    EXPECT_TRUE(dlg->calls[1].endsWith("\"Kopiuj\" kopiuje ją do schowka):\n\nWymieniono nóż|"))
+    EXPECT_TRUE(dlg->calls[1].endsWith("(\"Kopiuj\" kopiuje go do schowka):\n\nWymieniono nóż|"))
         << dlg->calls[1].toStdString();
     EXPECT_EQ(events().size(), 1);
+
+    // So is a short list edited by hand; here the database it would join
+    // again is not there either.
+    k.pFIBDatabase1.DBName = testdb::TempDir() + "/nie-ma.fdb";
+    dlg->calls.clear();
+    dlg->answers = {QStringLiteral("Rysa\nSkaza")};
+    k.SLListEdit(2);
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].startsWith("DBError: Nie udało się zapisać listy|")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].contains("|Nie ma pliku bazy danych o tej nazwie. (")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].endsWith("schowka):\n\nRysa\nSkaza|")) << dlg->calls[1].toStdString();
 }
 
 // The connection ends under a note (here the attachment is ended from
