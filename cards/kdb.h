@@ -39,6 +39,9 @@ public:
     void PolaczZnowuPoPrzerwaniu();  // throws EFibError when the server is still away
     // A text the user typed could not be stored: said, with the text to copy.
     void NieZapisanoTekstu(const QString &title, const EFibError &e, const QString &text);
+    // A form's store failed and the form stays: the error for the user (and
+    // marked, when it lost the connection, with what to do).
+    QString BladZapisuFormularza(const EFibError &e);
 
     // The login state of the program; registered as the framework's USR
     // while the data module lives.

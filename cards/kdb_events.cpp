@@ -86,6 +86,15 @@ void TK_DB::NieZapisanoTekstu(const QString &title, const EFibError &e, const QS
                      QString());
 }
 
+QString TK_DB::BladZapisuFormularza(const EFibError &e)
+{
+    ZapisPrzerwany(e);
+    return e.ForUser()
+           + (e.Kind == TFibErrorKind::LostConnection
+                  ? QStringLiteral("\n\nWpisane wartości zostają w oknie: naciśnij OK ponownie, gdy serwer znów działa.")
+                  : QString());
+}
+
 void TK_DB::PolaczZnowuPoPrzerwaniu()
 {
     if (!m_polaczeniePrzerwane)

@@ -724,6 +724,7 @@ void TKarta_edytor::XiButton3Click()
 
     int stored = 0;
     try {
+        m_db.PolaczZnowuPoPrzerwaniu();
         TFibUnitOfWork uow(m_db.pFIBDatabase1);
         // The error filter may swallow a lost connection: nothing is stored then.
         if (!uow.Active())
@@ -739,9 +740,10 @@ void TKarta_edytor::XiButton3Click()
             uow.Commit();
     } catch (const EFibError &e) {
         // Nothing is stored: the form stays with everything entered.
+        const QString why = m_db.BladZapisuFormularza(e);
         if (m_db.X.D)
-            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać stanowiska"), m_db.pFIBDatabase1.DBName,
-                              e.Message, m_db.X.CFG.A.SerwerIniFileName);
+            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać stanowiska"), m_db.pFIBDatabase1.DBName, why,
+                              m_db.X.CFG.A.SerwerIniFileName);
         return;
     }
     if (stored == 0) {

@@ -745,17 +745,12 @@ bool TKarta_VEdytor::store()
         }
         return storeChanges();
     } catch (const EFibError &e) {
-        m_db.ZapisPrzerwany(e);
+        const QString why = m_db.BladZapisuFormularza(e);
         if (e.Kind == TFibErrorKind::UniqueViolation && m_db.X.D) {
             m_db.X.D->OK_Stop(DatowanieZajeteText(kartawartosci::DatowanieText(
                 m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien, m_kk.DT.zmiana)));
         } else if (m_db.X.D) {
-            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać karty"), m_db.pFIBDatabase1.DBName,
-                              e.ForUser()
-                                  + (e.Kind == TFibErrorKind::LostConnection
-                                         ? QStringLiteral("\n\nWpisane wartości zostają w oknie: naciśnij OK "
-                                                          "ponownie, gdy serwer znów działa.")
-                                         : QString()),
+            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać karty"), m_db.pFIBDatabase1.DBName, why,
                               QString());
         }
         id_out = 0;

@@ -496,6 +496,9 @@ TEST_F(Editor, FailedWriteIsSaidAndTheFormKeepsWhatWasEntered)
     ASSERT_EQ(dlg->calls.size(), 1);
     EXPECT_TRUE(dlg->calls[0].startsWith("DBError: Nie udało się zapisać stanowiska|" + k.pFIBDatabase1.DBName + "|"))
         << dlg->calls[0].toStdString();
+    EXPECT_TRUE(dlg->calls[0].contains("\n\nWpisane wartości zostają w oknie: naciśnij OK ponownie, gdy serwer znów "
+                                       "działa.|"))
+        << dlg->calls[0].toStdString();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Tag, 0);
     EXPECT_EQ(form.idd_out, 0);
@@ -504,8 +507,7 @@ TEST_F(Editor, FailedWriteIsSaidAndTheFormKeepsWhatWasEntered)
     EXPECT_EQ(column(id, "nazwa").toString(), "Prasa 3");
     EXPECT_EQ(column(id, "karta").toByteArray(), karta);
 
-    // Once the database is back the same form stores it.
-    testdb::Open(k.pFIBDatabase1);
+    // The same form joins the database again at the next OK and stores it.
     dlg->calls.clear();
     Click(&form, "XiButton3");
     EXPECT_EQ(dlg->calls, QStringList());
