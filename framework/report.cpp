@@ -2,6 +2,7 @@
 
 #include "services/utils/veltrax.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -128,7 +129,11 @@ bool TReportDoc::Print(QPagedPaintDevice &dev) const
 
 bool TReportDoc::SavePdf(const QString &fileName) const
 {
-    QPdfWriter w(fileName);
+    // A file that cannot be written is found before anything is drawn.
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QPdfWriter w(&file);
     w.setPageLayout(Layout());
     w.setTitle(title);
     w.setCreator(QStringLiteral("Orbanta"));
