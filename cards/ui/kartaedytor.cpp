@@ -315,7 +315,7 @@ QWidget *TKarta_edytor::pagePostoje()
         sgsr->setCellWidget(r, 3, c);
     }
     sgsr->setColumnWidth(3, 190);
-    sgsr->setMinimumWidth(560);
+    sgsr->setMinimumWidth(500);  // the editor fits a 1024 × 768 screen
     Label_oee_alert = alertLabel(QStringLiteral("pusty (wylączony) wierszy pomiędzy wypelnionymi !"),
                                  "Label_oee_alert", p);
     XiButton5 = zephforms::Button(QStringLiteral("słownik"), QStringLiteral("XiButton5"), p);

@@ -13,6 +13,7 @@
 #include "support/gallery.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -595,4 +596,33 @@ TEST_F(Editor, AConfigurationOutOfRangeOpensClampedWithANote)
     EXPECT_EQ(check.K.KBR.mode, 2);
     EXPECT_EQ(check.K.KSTOP.cc, 0.0f);
     EXPECT_EQ(check.K.KSTOP.ppostoju[2].nazwa, QStringLiteral("Awaria prasy"));  // the rest kept
+}
+
+// On a 1024 × 768 shop-floor PC (the screen less a task bar and a window
+// frame) the editor opens whole, every page of it.
+TEST_F(Editor, FitsASmallScreen)
+{
+    const QSize room(1024 - 8, 740 - 30);
+    TKarta_edytor form(k, kk);
+    form.mode = 1;
+    form.idd = station(craftedKarta());
+    ASSERT_TRUE(form.Buduj());
+    EXPECT_LE(form.minimumSizeHint().width(), room.width());
+    EXPECT_LE(form.minimumSizeHint().height(), room.height());
+    EXPECT_LE(form.width(), room.width());
+    EXPECT_LE(form.height(), room.height());
+    form.resize(form.minimumSizeHint());
+    form.show();
+    auto *tabs = Find<QTabWidget>(&form, "PageControl1");
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget *page = tabs->widget(i);
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(page) || w->parentWidget() != page)
+                continue;
+            EXPECT_TRUE(page->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "services/ui/forms/calcforms.h"
 #include "services/ui/forms/dateforms.h"
 #include "services/ui/forms/editorforms.h"
+#include "services/ui/forms/formsbase.h"
 #include "services/ui/forms/inputforms.h"
 #include "services/ui/forms/messageforms.h"
 #include "services/ui/htmlchecklist.h"
@@ -459,4 +460,27 @@ TEST(Forms, TextViewerShowsTheLines)
     EXPECT_TRUE(m->isReadOnly());
     EXPECT_EQ(m->toPlainText(), QStringLiteral("jeden\ndwa"));
     EXPECT_EQ(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// A form centred over its window is kept on the screen: whole where it
+// fits, its top left corner on the screen where it is larger.
+TEST(Forms, CentredFormsStayOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(screen.right() - 200, screen.bottom() - 150, 180, 120);  // in a corner
+    owner.show();
+    struct Case {
+        QSize size;
+        QPoint at;
+    } cases[] = {
+        {QSize(300, 200), QPoint(screen.right() + 1 - 300, screen.bottom() + 1 - 200)},
+        {screen.size() + QSize(40, 30), screen.topLeft()},
+    };
+    for (const Case &c : cases) {
+        QWidget form(&owner, Qt::Dialog);
+        form.resize(c.size);
+        zephforms::Center(&form);
+        EXPECT_EQ(form.pos(), c.at) << c.size.width();
+    }
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace zephforms {
 
 QPushButton *Button(const QString &text, const QString &name, QWidget *parent)
@@ -39,8 +41,19 @@ void Center(QWidget *w)
         area = w->parentWidget()->window()->frameGeometry();
     else if (QScreen *s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
-    if (area.isValid())
-        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    if (!area.isValid())
+        return;
+    QPoint at = area.center() - QPoint(w->width() / 2, w->height() / 2);
+    // Kept on the screen: whole where it fits, its top left corner where not.
+    QScreen *s = QGuiApplication::screenAt(area.center());
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect screen = s->availableGeometry();
+        at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - w->width())));
+        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - w->height())));
+    }
+    w->move(at);
 }
 
 QWidget *Picture(int index, int size, QWidget *parent)
