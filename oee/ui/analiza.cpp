@@ -233,9 +233,14 @@ void TAnaliza::buildUi()
     right->addWidget(Label_sum2);
     right->addWidget(Label_sum3);
     right->addStretch(1);
-    texts->addLayout(left, 1);
+    // Long lines (a shift overrun in the time check, a long name) wrap
+    // inside the window instead of widening it past a small screen; the
+    // shares fit both columns' usual lines on a 1024 × 768 screen.
+    for (TRichLabel *l : {Label_naglowek, Label_ilosci, Label_walidacja, Label_sum1, Label_sum2, Label_sum3})
+        l->setWordWrap(true);
+    texts->addLayout(left, 4);
     texts->addSpacing(10);
-    texts->addLayout(right, 1);
+    texts->addLayout(right, 3);
     tk->addLayout(texts);
     auto *buttons = new QHBoxLayout;
     Button_edytuj = named<QPushButton>(QStringLiteral("Button_edytuj"), QStringLiteral("Edytuj"), tabKarta);

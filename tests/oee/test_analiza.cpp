@@ -26,7 +26,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <map>
 
@@ -363,6 +366,30 @@ TEST_F(Analysis, SelectedCardAndAllCardsTextsAreTheAggregations)
         w->PageControl1->setCurrentIndex(t);
         Shoot(w.get(), QStringLiteral("analiza_") + QString::fromLatin1(tabs[t]));
     }
+}
+
+// A card's long texts (a shift overrun says the most) do not make the
+// window wider than a 1024 × 768 screen: they wrap inside it.
+TEST_F(Analysis, LongCardTextsDoNotWidenTheWindow)
+{
+    const QSize room(1024 - 8, 740 - 30);
+    open();
+    w->resize(room);
+    period(2026, 3);
+    std::set<int> least;  // the window's least width with each card: one, whatever the texts
+    for (int id : ids()) {
+        SCOPED_TRACE(id);
+        w->AN->DSA.LocateId(1, id);
+        rest();
+        QApplication::processEvents();
+        least.insert(w->minimumSizeHint().width());
+        EXPECT_LE(w->minimumSizeHint().width(), room.width());
+        EXPECT_EQ(w->width(), room.width());
+    }
+    EXPECT_EQ(least.size(), 1u);
+    w->AN->DSA.LocateId(1, d20);
+    rest();
+    EXPECT_TRUE(w->Label_walidacja->text().contains(QStringLiteral("przekroczył czas zmiany")));
 }
 
 TEST_F(Analysis, TypedYearReloadsOnceHalfASecondAfterTheLastKey)
