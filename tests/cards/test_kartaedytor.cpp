@@ -425,6 +425,14 @@ TEST_F(Editor, LeavingWithChangesAsksFirst)
         [](TKarta_edytor &f) { Find<QPlainTextEdit>(&f, "AdvMemo2")->setPlainText("inny opis"); },
         [](TKarta_edytor &f) { Find<QCheckBox>(&f, "CheckBox_tpm")->toggle(); },
     };
+    // The workstation opened for editing, with a preview to run.
+    const auto open = [&](TKarta_edytor &f) {
+        f.mode = 1;
+        f.idd = id;
+        f.PodgladWirtualny = [] {};
+        ASSERT_TRUE(f.Buduj());
+        f.show();
+    };
     const std::function<void(TKarta_edytor &)> leave[] = {
         [](TKarta_edytor &f) { f.reject(); },  // Escape
         [](TKarta_edytor &f) { f.close(); },   // the window's close button
@@ -433,11 +441,7 @@ TEST_F(Editor, LeavingWithChangesAsksFirst)
         for (size_t l = 0; l < std::size(leave); ++l) {
             SCOPED_TRACE(testing::Message() << "change " << c << ", way out " << l);
             TKarta_edytor form(k, kk);
-            form.mode = 1;
-            form.idd = id;
-            form.PodgladWirtualny = [] {};
-            ASSERT_TRUE(form.Buduj());
-            form.show();
+            open(form);
             Click(&form, "XiButton1");  // runs the template into memory: no change of its own
             changes[c](form);
             dlg->calls.clear();
@@ -456,11 +460,7 @@ TEST_F(Editor, LeavingWithChangesAsksFirst)
 
     // Nothing changed (a preview included): no question.
     TKarta_edytor form(k, kk);
-    form.mode = 1;
-    form.idd = id;
-    form.PodgladWirtualny = [] {};
-    ASSERT_TRUE(form.Buduj());
-    form.show();
+    open(form);
     Click(&form, "XiButton1");
     dlg->calls.clear();
     form.close();
@@ -469,10 +469,7 @@ TEST_F(Editor, LeavingWithChangesAsksFirst)
 
     // "Anuluj" after a change: closed at once, nothing stored.
     TKarta_edytor again(k, kk);
-    again.mode = 1;
-    again.idd = id;
-    ASSERT_TRUE(again.Buduj());
-    again.show();
+    open(again);
     grid(&again, "sgsr")->item(5, 1)->setText("Nowa przyczyna");
     Click(&again, "XiButton4");
     EXPECT_EQ(dlg->calls, QStringList());
