@@ -1,4 +1,5 @@
 #include "app/cli/cli.h"
+#include "services/db/fibdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,8 +96,10 @@ int main(int argc, char **argv)
         CliErr(QStringLiteral("orbanta-cli %1: %2\n").arg(args.first(), error));
     if (code == kCliUsage)
         CliErr(QStringLiteral("Użycie: orbanta-cli ") + it.value().usage + QLatin1Char('\n'));
-    // The client library's own end: the embedded engine's threads (a
-    // service that failed may still be winding down) stop before exit.
-    fb_shutdown(0, fb_shutrsn_app_stopped);
+    // The application object goes first (the window system's fonts with
+    // it), then the client library's own end: the embedded engine's threads
+    // (a service that failed may still be winding down) stop before exit.
+    app.reset();
+    FibEndProcess();
     return code;
 }

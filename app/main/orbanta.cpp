@@ -4,6 +4,7 @@
 #include "services/config/endrequest.h"
 #include "services/config/xdorskplus.h"
 #include "services/crash/crashhandler.h"
+#include "services/db/fibdb.h"
 #include "services/log/zephlog.h"
 #include "services/ui/crashdialog.h"
 #include "services/db/myfibdatabase.h"
@@ -16,8 +17,6 @@
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
-
-#include <ibase.h>
 
 namespace {
 
@@ -113,6 +112,6 @@ int main(int argc, char **argv)
         VS().myFib->ShowMessage = nullptr;
     }
     // The client library's own end, once, after every attachment is closed.
-    fb_shutdown(0, fb_shutrsn_app_stopped);
+    FibEndProcess();
     return exitCode;
 }

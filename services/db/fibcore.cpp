@@ -11,7 +11,9 @@
 
 #include <clocale>
 
+#include <dirent.h>
 #include <langinfo.h>
+#include <unistd.h>
 #include <signal.h>
 
 using namespace Firebird;
@@ -276,6 +278,57 @@ void FibCancelRunningStatements()
         Status st;
         att->cancelOperation(&st, fb_cancel_raise);  // nothing running: an error to ignore
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBANTA_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBANTA_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
+int threadCount()
+{
+    int n = 0;
+    if (DIR *dir = ::opendir("/proc/self/task")) {
+        while (const dirent *e = ::readdir(dir))
+            n += e->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return n;
+}
+#endif
+
+}  // namespace
+
+void FibEndProcess()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
+    // Builds with the leak checker. Its check at exit stops every thread of
+    // the process to scan it; the client library keeps a thread until its
+    // own end during exit, and a thread ending while the check stops the
+    // world can crash the check, which then ends the process with its status
+    // instead of the program's. So the check runs here, while every thread
+    // left is parked (the engine's, stopped just above, are given up to 2 s
+    // to be gone: until the count holds still for 30 ms), and not again at
+    // exit. A leak still ends the process with the checker's status.
+    int last = threadCount(), steady = 0;
+    for (int waited = 0; last > 1 && steady < 30 && waited < 2000; waited += 5) {
+        ::usleep(5000);
+        const int now = threadCount();
+        steady = now == last ? steady + 5 : 0;
+        last = now;
+    }
+    __lsan_do_leak_check();
+#endif
 }
 
 namespace fibcore {

@@ -261,5 +261,9 @@ void FibTrace(const QString &where, const EFibError &e);
 // a request to end the program): the running statement fails at once.
 void FibCancelRunningStatements();
 
+// The client library's end for the process: once, after every attachment is
+// closed, as the last thing before main returns. Stops the engine's threads.
+void FibEndProcess();
+
 // Parameter names of a statement text in order of first appearance.
 QStringList SqlParamNames(const QString &sql);

@@ -130,9 +130,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    int code;
     if (args.value(0) == QLatin1String("security-db"))
-        return securityDb(args.mid(1));
-    if (args.value(0) == QLatin1String("write-cards"))
-        return writeCards(args.mid(1));
-    return fail(QStringLiteral("orbanta-testhelper security-db FILE PASSWORD | write-cards …"));
+        code = securityDb(args.mid(1));
+    else if (args.value(0) == QLatin1String("write-cards"))
+        code = writeCards(args.mid(1));
+    else
+        return fail(QStringLiteral("orbanta-testhelper security-db FILE PASSWORD | write-cards …"));
+    FibEndProcess();
+    return code;
 }
