@@ -11,9 +11,7 @@
 
 #include <clocale>
 
-#include <dirent.h>
 #include <langinfo.h>
-#include <unistd.h>
 #include <signal.h>
 
 using namespace Firebird;
@@ -281,54 +279,30 @@ void FibCancelRunningStatements()
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-#define ORBANTA_LEAK_CHECK_AT_EXIT 1
+#define ORBANTA_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ORBANTA_LEAK_CHECK_AT_EXIT 1
+#define ORBANTA_ADDRESS_SANITIZER 1
 #endif
-#endif
-#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
-#include <sanitizer/lsan_interface.h>
 #endif
 
-namespace {
-
-#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
-int threadCount()
+#ifdef ORBANTA_ADDRESS_SANITIZER
+// Builds with the address sanitizer: its defaults for every program of the
+// project. The runtime's watch on dynamic thread-local storage takes a block
+// that happens to lie 16 bytes into a page for a layout glibc no longer has
+// and reads a range from the words before it; the leak check at exit then
+// scans that range and crashes ("Tracer caught signal 11"), ending the
+// process with status 1 whatever it did. The blocks are heap blocks the
+// check finds anyway, so the watch is off.
+extern "C" const char *__asan_default_options()
 {
-    int n = 0;
-    if (DIR *dir = ::opendir("/proc/self/task")) {
-        while (const dirent *e = ::readdir(dir))
-            n += e->d_name[0] != '.';
-        ::closedir(dir);
-    }
-    return n;
+    return "intercept_tls_get_addr=0";
 }
 #endif
-
-}  // namespace
 
 void FibEndProcess()
 {
     fb_shutdown(0, fb_shutrsn_app_stopped);
-#ifdef ORBANTA_LEAK_CHECK_AT_EXIT
-    // Builds with the leak checker. Its check at exit stops every thread of
-    // the process to scan it; the client library keeps a thread until its
-    // own end during exit, and a thread ending while the check stops the
-    // world can crash the check, which then ends the process with its status
-    // instead of the program's. So the check runs here, while every thread
-    // left is parked (the engine's, stopped just above, are given up to 2 s
-    // to be gone: until the count holds still for 30 ms), and not again at
-    // exit. A leak still ends the process with the checker's status.
-    int last = threadCount(), steady = 0;
-    for (int waited = 0; last > 1 && steady < 30 && waited < 2000; waited += 5) {
-        ::usleep(5000);
-        const int now = threadCount();
-        steady = now == last ? steady + 5 : 0;
-        last = now;
-    }
-    __lsan_do_leak_check();
-#endif
 }
 
 namespace fibcore {

@@ -262,7 +262,8 @@ void FibTrace(const QString &where, const EFibError &e);
 void FibCancelRunningStatements();
 
 // The client library's end for the process: once, after every attachment is
-// closed, as the last thing before main returns. Stops the engine's threads.
+// closed and the application object is gone, as the last thing before main
+// returns. Stops the engine's threads.
 void FibEndProcess();
 
 // Parameter names of a statement text in order of first appearance.
