@@ -4,6 +4,8 @@
 #include "services/richlabel/richtext.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
             (void)t.anchorRects(f.href);
         }
     }
-    (void)t.toImage(Qt::white);
+    // The picture of a label of at most 4 million pixels; a larger one (a
+    // giant indent, hundreds of lines) is drawn by the same routine onto a
+    // fixed image that clips it. Filling pictures of a hundred megabytes
+    // would cost a tenth of a second an input and find nothing new; their
+    // size limits are covered by the unit tests.
+    if (s.width() * s.height() <= 4.0e6) {
+        (void)t.toImage(Qt::white);
+    } else {
+        QImage img(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        t.draw(p, QPointF(0, 0));
+    }
     return 0;
 }

@@ -403,8 +403,12 @@ private:
                         s.background = *c;
                 bool ok = false;
                 const qreal size = t.attr(QStringLiteral("size")).trimmed().toDouble(&ok);
+                // A letter above 200 points (a third of a screen high) is
+                // drawn at 200: such sizes are typing errors or hostile
+                // markup, and a glyph of thousands of pixels costs a tenth
+                // of a second each.
                 if (ok && size > 0)
-                    s.pointSize = size;
+                    s.pointSize = std::min(size, qreal(200));
                 const QString face = t.attr(QStringLiteral("face"));
                 if (!face.isEmpty())
                     s.face = face;
@@ -781,9 +785,14 @@ namespace {
 // A side of the image: at least 1 pixel, at most 16384; what lies beyond is
 // cut (markup with an indent of two billion pixels or a giant font must not
 // overflow the conversion or ask for gigabytes).
+constexpr int kMaxSide = 16384;
+// The whole picture: at most 32 million pixels (128 MB). Two sides each
+// within the cap could still ask for a gigabyte; a taller text is cut at the
+// bottom, a wider one keeps its width and loses lines.
+constexpr qint64 kMaxArea = qint64(kMaxSide) * 2048;
+
 int imageSide(qreal v)
 {
-    constexpr int kMaxSide = 16384;
     if (!(v >= 1))
         return 1;
     return v >= kMaxSide ? kMaxSide : int(v);
@@ -793,7 +802,9 @@ int imageSide(qreal v)
 QImage TRichText::toImage(const QColor &background) const
 {
     const QSizeF s = size();
-    QImage img(imageSide(s.width()), imageSide(s.height()), QImage::Format_ARGB32_Premultiplied);
+    const int w = imageSide(s.width());
+    const int h = int(std::min<qint64>(imageSide(s.height()), kMaxArea / w));
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(background);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -139,6 +139,17 @@ TEST(RichText, AnImageOfAbsurdMarkupIsCutNotOverflowed)
     const QImage wide = text(QStringLiteral("<ind=\"2147483647\">x")).toImage();
     EXPECT_FALSE(wide.isNull());
     EXPECT_EQ(wide.width(), 16384);
+    // A giant font on many lines, wide with it: each side within the cap,
+    // together a gigabyte. The letters are drawn at 200 points; the picture
+    // keeps its width and stops at 32 million pixels; what it shows of the
+    // first line is still drawn.
+    const TRichText giant = text(QStringLiteral("<font color=\"#FF0000\" size=\"1660\">M<ind=\"2147483647\">x")
+                                 + QStringLiteral("<br>M").repeated(40));
+    EXPECT_EQ(giant.fragments().first().font.pointSizeF(), 200);
+    const QImage tall = giant.toImage();
+    EXPECT_EQ(tall.width(), 16384);
+    EXPECT_EQ(tall.height(), 2048);
+    EXPECT_GT(countColor(tall, Qt::red, QRect(0, 0, 3000, 2048)), 1000);
     const QImage fine = text(QStringLiteral("ab<ind=\"100\">X")).toImage();
     EXPECT_GT(fine.width(), 100);
     EXPECT_LT(fine.width(), 130);
