@@ -14,9 +14,10 @@
 
 namespace {
 
-// Every key of every section is found again; the first keys are also read
-// in every form (each read is a search, so all of them would make an input
-// cost quadratic time without reaching more code).
+// Every key of every section is found again; the first 16 keys are also
+// read in every form (each read is a search, so all of them would make an
+// input cost quadratic time without reaching more code; the date parser
+// alone took a third of the time at 64 keys).
 void readEverything(const TZephIniFile &ini)
 {
     int typed = 0;
@@ -27,7 +28,7 @@ void readEverything(const TZephIniFile &ini)
         for (const QString &key : ini.ReadSection(section)) {
             if (!ini.ValueExists(section, key))
                 std::abort();
-            if (++typed > 64)
+            if (++typed > 16)
                 continue;
             (void)ini.ReadString(section, key, QString());
             (void)ini.ReadInteger(section, key, -1);
@@ -48,6 +49,15 @@ void stable(const TZephIniFile &ini)
 }
 
 }  // namespace
+
+// With no TZ, every local-time conversion of a date read looks at
+// /etc/localtime again; the fuzzer runs in the plant's zone.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "Europe/Warsaw");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
