@@ -2,6 +2,8 @@
 
 #include "services/db/fibdb.h"
 
+#include <limits>
+
 // ---- TDatowanie -------------------------------------------------------------
 
 void TDatowanie::DateToRMD(const QDate &d)
@@ -222,7 +224,15 @@ int TKK::CzasCykli(int ilosc, int krotnosc, float cc) const
     if (k == 0)
         k = 1;
     const qint64 cykle = RoundHalfEven(double(ilosc) / double(k));
-    return int(RoundHalfEven(double(cykle) * c));
+    // A quantity and a cycle time each within their boxes can still make a
+    // time of years: it stays the largest time an int holds (far beyond any
+    // shift, so the card shows the overrun) instead of wrapping round.
+    const double t = double(cykle) * c;
+    if (!(t < double(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    if (!(t > double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    return int(RoundHalfEven(t));
 }
 
 QString TKK::CzasCykliLegenda(int ilosc, int /*krotnosc*/, float cc) const

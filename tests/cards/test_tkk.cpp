@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -454,6 +455,12 @@ TEST(TKK, CzasCykli)
         {"time half rounds to even", 0, true, false, 0, 1, 5, 0, 0.5f, 2},
         {"mode 1", 1, false, false, 10, 2, 500, 2, 1, 0},
         {"mode 2", 2, true, true, 10, 2, 500, 2, 1, 0},
+        // Boxes within their ranges whose product is beyond an int: the
+        // largest time, never a wrapped negative one.
+        {"1,000,000 x 200,000 s", 0, true, true, 0, 1, 1000000, 1, 200000, INT_MAX},
+        {"largest boxes", 0, true, true, 0, 1, 99999999, 1, 9999999.99f, INT_MAX},
+        {"a configured cycle of 1e30 s", 0, false, false, 1e30f, 1, 5, 1, 0, INT_MAX},
+        {"just below the limit", 0, true, true, 0, 1, 2147483, 1, 1000, 2147483000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
