@@ -66,3 +66,7 @@ public:
 // Output helpers: UTF-8 on standard output / standard error.
 void CliOut(const QString &text);
 void CliErr(const QString &text);
+
+// Why the file `path` could not be opened for reading, in Polish (Qt's own
+// text only for a reason of another kind).
+QString CliReadError(const QString &path, const QString &qtError);

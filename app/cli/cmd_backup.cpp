@@ -5,7 +5,9 @@
 #include "services/db/fibdb.h"
 #include "services/db/fibservice.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 
 namespace {
 
@@ -17,6 +19,15 @@ TFibServiceLogin login(const CliArgs &a)
     if (l.password.isEmpty())
         l.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
     return l;
+}
+
+// The embedded engine, or a server name that is this computer.
+bool isThisComputer(const QString &server)
+{
+    const QString host = server.section(QLatin1Char('/'), 0, 0);
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+           || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
+           || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
 void printLine(const QString &line)
@@ -32,8 +43,22 @@ int backup(const CliArgs &a)
         return kCliUsage;
     }
     TBackupTarget t = BackupTargetFor(name, QDateTime::currentDateTime());
-    if (a.has(QStringLiteral("to")))
+    if (a.has(QStringLiteral("to"))) {
         t.backupFile = a.value(QStringLiteral("to"));
+        // The server writes over whatever file it is given: a slip of the
+        // hand must not name a database.
+        if (!t.backupFile.endsWith(QLatin1String(".gbk"), Qt::CaseInsensitive)) {
+            CliErr(QStringLiteral("Plik kopii musi mieć rozszerzenie .gbk: %1\n").arg(t.backupFile));
+            return kCliUsage;
+        }
+    }
+    // A file of this computer that exists already is kept (a server on
+    // another computer writes a path of its own, which cannot be seen here).
+    if (isThisComputer(t.server) && QFileInfo::exists(t.backupFile)) {
+        CliErr(QStringLiteral("Plik kopii już istnieje: %1. Kopia nie nadpisuje pliku: podaj inny plik (--to).\n")
+                   .arg(t.backupFile));
+        return 3;
+    }
     try {
         TFibService::Backup(t.server, login(a), t.database, t.backupFile, printLine);
     } catch (const EFibError &e) {
@@ -45,7 +70,10 @@ int backup(const CliArgs &a)
             CliErr(e.Message + QLatin1Char('\n'));
         return 1;
     }
-    CliOut(QStringLiteral("Plik kopii: %1 (serwer %2)\n").arg(t.backupFile, t.ServerText()));
+    if (t.server.isEmpty())
+        CliOut(QStringLiteral("Plik kopii: %1\n").arg(t.backupFile));
+    else
+        CliOut(QStringLiteral("Plik kopii: %1 (serwer %2)\n").arg(t.backupFile, t.server));
     return 0;
 }
 
@@ -62,7 +90,7 @@ int restore(const CliArgs &a)
         TFibService::Restore(server, login(a), file, DatabaseFileOf(name), printLine);
     } catch (const EFibError &e) {
         CliErr(e.Message + QLatin1Char('\n'));
-        return e.Message.contains(QStringLiteral("już istnieje")) ? 3 : 1;
+        return e.DatabaseExists() ? 3 : 1;
     }
     CliOut(QStringLiteral("Odtworzono bazę danych %1\n").arg(name));
     return 0;

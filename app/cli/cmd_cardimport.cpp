@@ -23,7 +23,7 @@ int cardImport(const CliArgs &a)
     const int user = int(a.number(QStringLiteral("user"), 0));  // checked before the command runs
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        CliErr(QStringLiteral("Nie można odczytać pliku %1: %2\n").arg(file, f.errorString()));
+        CliErr(QStringLiteral("Nie można odczytać pliku %1: %2\n").arg(file, CliReadError(file, f.errorString())));
         return 1;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -42,6 +42,24 @@ int cardImport(const CliArgs &a)
     const auto db = CliOpenDatabase(login);
     if (!db)
         return 1;
+    // The cards are signed with this account ("Kartę dodał"): it must be one
+    // of the plant's (0 signs them with nobody, as before accounts existed).
+    if (user != 0) {
+        try {
+            TFibTransaction tr(db.get(), TFibTrKind::Read);
+            TFibQuery q(db.get(), &tr);
+            q.SQL = QStringList{QStringLiteral("select id from zeph_users where id = :id")};
+            q.SetParam(QStringLiteral("id"), user);
+            q.ExecQuery();
+            if (q.Eof()) {
+                CliErr(QStringLiteral("Nie ma konta o numerze %1 (--user); nie zapisano żadnej karty.\n").arg(user));
+                return 1;
+            }
+        } catch (const EFibError &e) {
+            CliErr(e.Message + QLatin1Char('\n'));
+            return 1;
+        }
+    }
     const TImportWynik r = ImportKart(*db, text, user);
     if (!r.bledy.isEmpty()) {
         for (const TImportBlad &b : r.bledy)

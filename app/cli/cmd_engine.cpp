@@ -3,6 +3,8 @@
 #include "oee/engine/oeeengine.h"
 #include "oee/engine/oeejson.h"
 
+#include <QSet>
+
 #include <functional>
 #include <map>
 
@@ -64,6 +66,7 @@ const std::map<QString, Setter> &fields()
 int engine(const CliArgs &a)
 {
     TOEEEngine e;
+    QSet<QString> given;
     for (const QString &w : a.positional) {
         const qsizetype eq = w.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? w : w.left(eq);
@@ -72,6 +75,11 @@ int engine(const CliArgs &a)
             CliErr(QStringLiteral("Nieznane pole danych wejściowych: %1\n").arg(name));
             return kCliUsage;
         }
+        if (given.contains(name)) {
+            CliErr(QStringLiteral("Pole %1 podane więcej niż raz\n").arg(name));
+            return kCliUsage;
+        }
+        given.insert(name);
         if (!it->second(e.dwe, w.mid(eq + 1))) {
             CliErr(QStringLiteral("Nieprawidłowa wartość pola %1: %2\n").arg(name, w.mid(eq + 1)));
             return kCliUsage;

@@ -9,9 +9,8 @@
 
 namespace {
 
-const QStringList kPeriod = {QStringLiteral("station"), QStringLiteral("year"),    QStringLiteral("month"),
-                             QStringLiteral("day-from"), QStringLiteral("day-to"), QStringLiteral("shift"),
-                             QStringLiteral("only-unapproved")};
+const QStringList kPeriod = {QStringLiteral("station"),  QStringLiteral("year"),   QStringLiteral("month"),
+                             QStringLiteral("day-from"), QStringLiteral("day-to"), QStringLiteral("shift")};
 
 int oee(const CliArgs &a)
 {
@@ -33,6 +32,12 @@ int oee(const CliArgs &a)
             }
     } else if (!a.has(QStringLiteral("station")) || !a.has(QStringLiteral("year"))) {
         CliErr(QStringLiteral("Podaj --card ID albo --station ID --year R\n"));
+        return kCliUsage;
+    }
+    // The analysis window passes over a "to" day without a "from" day; a
+    // command that did so would give the whole month for a part of it.
+    if (dayTo != 0 && dayFrom == 0) {
+        CliErr(QStringLiteral("Dzień do (--day-to %1) wymaga dnia od (--day-from)\n").arg(dayTo));
         return kCliUsage;
     }
     // As the analysis window: a "to" day before the "from" day is no period.
@@ -66,7 +71,6 @@ int oee(const CliArgs &a)
             filtr.dz_od = std::uint16_t(dayFrom);
             filtr.dz_do = std::uint16_t(dayTo);
             filtr.zr = std::uint16_t(shift);
-            filtr.tylko_niezatwierdzone = a.has(QStringLiteral("only-unapproved"));
             hd.GetAllCard(false);
             if (kk.GetSOLength() > 0)
                 hd.GetSOAvg();
@@ -83,7 +87,7 @@ int oee(const CliArgs &a)
 
 CliCommand reg("oee",
                "oee --database NAZWA (--card ID | --station ID --year R [--month M] [--day-from D] [--day-to D] "
-               "[--shift Z] [--only-unapproved])   wskaźniki OEE karty albo okresu (JSON)",
+               "[--shift Z])   wskaźniki OEE karty albo okresu (JSON, wszystkie karty okresu)",
                oee,
                CliSpec()
                    .Database()
@@ -93,7 +97,6 @@ CliCommand reg("oee",
                    .Number(QStringLiteral("month"), 0, 12)
                    .Number(QStringLiteral("day-from"), 0, 31)
                    .Number(QStringLiteral("day-to"), 0, 31)
-                   .Number(QStringLiteral("shift"), 0, 3)
-                   .Flags({QStringLiteral("only-unapproved")}));
+                   .Number(QStringLiteral("shift"), 0, 3));
 
 }  // namespace

@@ -69,6 +69,14 @@ int report(const CliArgs &a)
         CliErr(QStringLiteral("Podaj rodzaj raportu: monthly albo shifts\n"));
         return kCliUsage;
     }
+    if (kind == QLatin1String("shifts"))
+        for (const char *monthlyOnly : {"skip-empty", "no-chart"})
+            if (a.has(QLatin1String(monthlyOnly))) {
+                CliErr(QStringLiteral("--%1 dotyczy tylko raportu miesięcznego (monthly); raport zmianowy nie ma dni "
+                                      "ani wykresu\n")
+                           .arg(QLatin1String(monthlyOnly)));
+                return kCliUsage;
+            }
     int station = 0, year = 0, month = 0;
     QString pdf;
     bool json = false;

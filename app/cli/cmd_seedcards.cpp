@@ -58,6 +58,24 @@ int seedCards(const CliArgs &a)
     const auto db = CliOpenDatabase(a);
     if (!db)
         return 1;
+    // Its workstations "Stanowisko 001"… and their cards are for measuring:
+    // a plant's database is never filled with them.
+    try {
+        TFibTransaction tr(db.get(), TFibTrKind::Read);
+        TFibQuery q(db.get(), &tr);
+        q.SQL = QStringList{QStringLiteral("select 1 from rdb$database where exists (select 1 from stanowiska) "
+                                           "or exists (select 1 from karty)")};
+        q.ExecQuery();
+        if (!q.Eof()) {
+            CliErr(QStringLiteral("Baza danych %1 zawiera już stanowiska lub karty; seed-cards wypełnia tylko pustą "
+                                  "bazę (do pomiarów wydajności).\n")
+                       .arg(name));
+            return 3;
+        }
+    } catch (const EFibError &e) {
+        CliErr(e.Message + QLatin1Char('\n'));
+        return 1;
+    }
 
     QElapsedTimer timer;
     timer.start();

@@ -33,7 +33,7 @@ int sqlUpdate(const CliArgs &a)
     }
     QFile f(script);
     if (!f.open(QIODevice::ReadOnly)) {
-        CliErr(QStringLiteral("Nie można odczytać skryptu %1: %2\n").arg(script, f.errorString()));
+        CliErr(QStringLiteral("Nie można odczytać skryptu %1: %2\n").arg(script, CliReadError(script, f.errorString())));
         return 1;
     }
     const QStringList lines = readScript(f.readAll());

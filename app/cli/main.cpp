@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <cerrno>
@@ -43,6 +44,18 @@ void CliErr(const QString &text)
     const QByteArray b = text.toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
     std::fflush(stderr);
+}
+
+QString CliReadError(const QString &path, const QString &qtError)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QStringLiteral("nie ma takiego pliku");
+    if (fi.isDir())
+        return QStringLiteral("to jest folder, nie plik");
+    if (!fi.isReadable())
+        return QStringLiteral("brak prawa do odczytu pliku");
+    return qtError;
 }
 
 static void usage()

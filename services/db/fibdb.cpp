@@ -59,6 +59,11 @@ bool EFibError::DatabaseInUse() const
     return GDSCode == isc_io_error && Message.contains(QLatin1String("lock"), Qt::CaseInsensitive);
 }
 
+bool EFibError::DatabaseExists() const
+{
+    return GDSCode == isc_gbak_db_exists;
+}
+
 QStringList SqlParamNames(const QString &sql)
 {
     QStringList names;

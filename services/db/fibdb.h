@@ -39,6 +39,8 @@ public:
     qint64 GDSCode;  // the first error code of the server's status (isc_…), 0 for the layer's own errors
     // The database file is held by another program (the embedded engine's lock).
     bool DatabaseInUse() const;
+    // A restore was refused because its database exists already.
+    bool DatabaseExists() const;
     // The message for a user: a connection that could not be made for a
     // common reason (a login the server refuses, a server that does not
     // answer, no database file of that name) says so in Polish, with the

@@ -162,13 +162,34 @@ private:
     std::set<long> m_serviceThreads;  // started by the embedded engine for this service
 };
 
-void runService(const QString &server, const TFibServiceLogin &login, fibcore::Xpb &spb,
-                const TFibServiceLine &onLine, const QString &what)
+// The server's reason in the user's words where there are some, with the
+// server's own text after it.
+QString serviceReason(const EFibError &e, bool restoring)
 {
-    ServiceSession s(server, login);
-    s.start(spb);
+    QString why;
+    if (e.GDSCode == isc_gbak_open_bkup_error)
+        why = restoring ? QStringLiteral("Serwer nie może otworzyć pliku kopii (nie ma go albo serwer nie ma prawa go "
+                                         "czytać).")
+                        : QStringLiteral("Serwer nie może zapisać pliku kopii (nie ma takiego folderu albo serwer nie "
+                                         "ma w nim prawa zapisu).");
+    else if (e.GDSCode == isc_gbak_missing_bkup_desc)
+        why = QStringLiteral("To nie jest plik kopii bazy danych albo plik jest uszkodzony.");
+    return why.isEmpty() ? e.ForUser() : why + QStringLiteral(" (") + e.Message + QLatin1Char(')');
+}
+
+// Runs one service to its end; every failure, the login's included, is
+// raised as `what` followed by the reason, with the server's error codes.
+void runService(const QString &server, const TFibServiceLogin &login, fibcore::Xpb &spb,
+                const TFibServiceLine &onLine, const QString &what, bool restoring)
+{
     QStringList errors;
-    s.readLines(onLine, &errors);
+    try {
+        ServiceSession s(server, login);
+        s.start(spb);
+        s.readLines(onLine, &errors);
+    } catch (const EFibError &e) {
+        throw EFibError(what + QStringLiteral(": ") + serviceReason(e, restoring), e.Kind, e.SQLCode, e.GDSCode);
+    }
     if (!errors.isEmpty())
         throw EFibError(what + QStringLiteral(": ") + errors.join(QLatin1Char('\n')));
 }
@@ -232,7 +253,7 @@ void TFibService::Backup(const QString &server, const TFibServiceLogin &login, c
     spb.string(isc_spb_bkp_file, backupFile.toUtf8());
     spb.integer(isc_spb_options, isc_spb_bkp_ignore_limbo);
     spb.tag(isc_spb_verbose);
-    runService(server, login, spb, onLine, QStringLiteral("Kopia bazy danych nie powiodła się"));
+    runService(server, login, spb, onLine, QStringLiteral("Kopia bazy danych nie powiodła się"), false);
 }
 
 void TFibService::Restore(const QString &server, const TFibServiceLogin &login, const QString &backupFile,
@@ -240,7 +261,8 @@ void TFibService::Restore(const QString &server, const TFibServiceLogin &login, 
 {
     if (server.isEmpty()) {
         if (QFileInfo::exists(database))
-            throw EFibError(QStringLiteral("Baza danych już istnieje: %1").arg(database));
+            throw EFibError(QStringLiteral("Baza danych już istnieje: %1").arg(database), TFibErrorKind::Other, 0,
+                            isc_gbak_db_exists);
         if (!QFileInfo::exists(backupFile))
             throw EFibError(QStringLiteral("Nie znalazłem pliku kopii: %1").arg(backupFile));
         QDir().mkpath(QFileInfo(database).absolutePath());
@@ -251,5 +273,13 @@ void TFibService::Restore(const QString &server, const TFibServiceLogin &login, 
     spb.string(isc_spb_dbname, database.toUtf8());
     spb.integer(isc_spb_options, isc_spb_res_create);
     spb.tag(isc_spb_verbose);
-    runService(server, login, spb, onLine, QStringLiteral("Odtworzenie bazy danych nie powiodło się"));
+    try {
+        runService(server, login, spb, onLine, QStringLiteral("Odtworzenie bazy danych nie powiodło się"), true);
+    } catch (const EFibError &e) {
+        // The server refuses to replace a database: said as for a local one.
+        if (e.DatabaseExists())
+            throw EFibError(QStringLiteral("Baza danych już istnieje: %1").arg(database), e.Kind, e.SQLCode,
+                            e.GDSCode);
+        throw;
+    }
 }

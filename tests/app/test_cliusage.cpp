@@ -57,6 +57,16 @@ TEST_F(CliUsage, BadCallsAreRefusedBeforeAnythingRunsAndDataErrorsKeepTheirStatu
     const QString folder = dir() + "/folder.fdb";
     QDir().mkpath(folder);
     const QString csv = dir() + "/karty.csv";
+    const QString oldBackup = dir() + "/stara.gbk";
+    for (const QString &f : {csv, oldBackup}) {
+        QFile w(f);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write("stanowisko;rok;mc;dz;zr;iw\n");
+    }
+    const auto bytes = [](const QString &f) {
+        QFile r(f);
+        return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
+    };
     const QStringList period{"--database", db, "--station", "1", "--year", "2025"};
 
     struct Case {
@@ -76,6 +86,12 @@ TEST_F(CliUsage, BadCallsAreRefusedBeforeAnythingRunsAndDataErrorsKeepTheirStatu
         {{"restore", "--database", fresh, "--backup", "k.gbk", "--force"}, 2, "Nieznana opcja --force"},
         {{"sql-update", "--database", db, "--script", "s.sql", "--dry-run"}, 2, "Nieznana opcja --dry-run"},
         {{"engine", "--CPracy", "100"}, 2, "Nieznana opcja --CPracy"},
+        // The figures of a period are of all its cards (as the analysis
+        // summary); there is no switch for the unapproved ones.
+        {QStringList{"oee"} + period + QStringList{"--only-unapproved"}, 2, "Nieznana opcja --only-unapproved"},
+        {{"report", "shifts", "--database", db, "--station", "1", "--year", "2025", "--month", "3", "--skip-empty",
+          "--json"},
+         2, "--skip-empty dotyczy tylko raportu miesięcznego (monthly)"},
         // Values left out, given twice, not numbers or out of range.
         {QStringList{"oee", "--database", db, "--station", "1", "--year"}, 2, "Opcja --year wymaga wartości"},
         {{"oee", "--database", "--station", "1", "--year", "2025"}, 2, "Opcja --database wymaga wartości"},
@@ -92,9 +108,16 @@ TEST_F(CliUsage, BadCallsAreRefusedBeforeAnythingRunsAndDataErrorsKeepTheirStatu
         {{"chart", "--database", db, "--card", "1", "--kind", "oee", "--png", "x.png", "--width", "0"}, 2,
          "Nieprawidłowa wartość --width: 0"},
         {{"oee", "--station", "1", "--year", "2025"}, 2, "Podaj opcję --database"},
+        {{"engine", "CPracy=100", "CPracy=200"}, 2, "Pole CPracy podane więcej niż raz"},
+        // A backup never writes over a file: a database named by a slip of
+        // the hand, or an earlier backup.
+        {{"backup", "--database", db, "--to", db}, 2, "Plik kopii musi mieć rozszerzenie .gbk: " + db},
+        {{"backup", "--database", db, "--to", oldBackup}, 3, "Plik kopii już istnieje: " + oldBackup},
         // Contradictory periods.
         {QStringList{"oee"} + period + QStringList{"--day-from", "20", "--day-to", "3"}, 2,
          "Dzień do (--day-to 3) jest wcześniejszy niż dzień od (--day-from 20)"},
+        {QStringList{"oee"} + period + QStringList{"--month", "3", "--day-to", "5"}, 2,
+         "Dzień do (--day-to 5) wymaga dnia od (--day-from)"},
         {{"oee", "--database", db, "--card", "5", "--year", "2025"}, 2, "--card nie łączy się z --year"},
         {{"chart", "--database", db, "--card", "1", "--month", "3", "--kind", "oee", "--png", "x.png"}, 2,
          "--card nie łączy się z --month"},
@@ -102,7 +125,12 @@ TEST_F(CliUsage, BadCallsAreRefusedBeforeAnythingRunsAndDataErrorsKeepTheirStatu
         {{"oee", "--database", db, "--card", "424242"}, 1, "Brak karty o numerze 424242"},
         {{"init-db", "--database", folder}, 1, "jest folderem, nie plikiem bazy danych"},
         {{"init-db", "--database", db}, 3, "Baza danych już istnieje"},
-        {{"sql-update", "--database", db, "--script", dir() + "/brak.sql"}, 1, "Nie można odczytać skryptu"},
+        {{"sql-update", "--database", db, "--script", dir() + "/brak.sql"}, 1,
+         "Nie można odczytać skryptu " + dir() + "/brak.sql: nie ma takiego pliku"},
+        {{"card-import", "--database", db, "--file", dir()}, 1,
+         "Nie można odczytać pliku " + dir() + ": to jest folder, nie plik"},
+        {{"card-import", "--database", db, "--file", csv, "--user", "999"}, 1,
+         "Nie ma konta o numerze 999 (--user); nie zapisano żadnej karty."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -114,6 +142,8 @@ TEST_F(CliUsage, BadCallsAreRefusedBeforeAnythingRunsAndDataErrorsKeepTheirStatu
     }
     EXPECT_FALSE(QFile::exists(fresh));
     EXPECT_FALSE(QFile::exists(folder + "/ORBANTA_DB.FDB"));
+    EXPECT_EQ(cli({"stations", "--database", db}).code, 0);  // still a database
+    EXPECT_EQ(bytes(oldBackup), QByteArray("stanowisko;rok;mc;dz;zr;iw\n"));
 }
 
 // Every command the program lists goes through the same check: an option it
@@ -156,6 +186,22 @@ TEST_F(CliUsage, SeedCardsWithAbsurdSizesMakesNoDatabase)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(name));
     }
+}
+
+// Its measuring workstations and cards go only into an empty database: a
+// second run, like a run on a plant's database, adds nothing.
+TEST_F(CliUsage, SeedCardsFillsOnlyAnEmptyDatabase)
+{
+    const QString name = dir() + "/pomiary-pusta.fdb";
+    QFile::remove(name);
+    const QStringList args{"seed-cards", "--database", name, "--cards", "4", "--stations", "2"};
+    ASSERT_EQ(cli(args).code, 0);
+    const QString stations = cli({"stations", "--database", name}).out;
+    const CliRun again = cli(args);
+    EXPECT_EQ(again.code, 3);
+    EXPECT_TRUE(again.err.contains("zawiera już stanowiska lub karty; seed-cards wypełnia tylko pustą bazę"))
+        << again.err.toStdString();
+    EXPECT_EQ(cli({"stations", "--database", name}).out, stations);
 }
 
 // A local file another process holds (here this test, as the program would)

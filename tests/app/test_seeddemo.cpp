@@ -304,6 +304,7 @@ TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
         station = testdb::Scalar(*db, "insert into stanowiska (nazwa, zmian, karta) values ('Prasa', 1, :k) returning id",
                                  {k.ToBytes()})
                       .toInt();
+        testdb::Exec(*db, "insert into zeph_users (id, nazwisko, imie) values (3, 'Nowak', 'Anna')");
     }
     const QString good = testdb::TempDir() + QStringLiteral("/dobry.csv");
     const QString bad = testdb::TempDir() + QStringLiteral("/zly.csv");

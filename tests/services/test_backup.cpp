@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 5), QTime(7, 9, 41));
@@ -141,6 +143,7 @@ TEST(Backup, EmbeddedRoundTripGivesTheSameCardsAndNeverOverwrites)
         ADD_FAILURE() << "restore over an existing database";
     } catch (const EFibError &e) {
         EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Baza danych już istnieje"))) << e.Message.toStdString();
+        EXPECT_TRUE(e.DatabaseExists());
     }
     QFile f(restored);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -184,14 +187,51 @@ TEST(Backup, ServerRoundTripGivesTheSameCards)
         auto back = openDb(host + QLatin1Char(':') + restored, password);
         EXPECT_EQ(cardRows(*back), before);
     }
-    // The server is asked to create, never to replace.
-    EXPECT_THROW(TFibService::Restore(host, login, made[0], restored, nullptr), EFibError);
-    // A wrong password is the server's refusal, not a silent success.
+    // The server is asked to create, never to replace, and its refusal is
+    // said as a local one is.
+    try {
+        TFibService::Restore(host, login, made[0], restored, nullptr);
+        ADD_FAILURE() << "restore over an existing server database";
+    } catch (const EFibError &e) {
+        EXPECT_TRUE(e.DatabaseExists());
+        EXPECT_EQ(e.Message, QStringLiteral("Baza danych już istnieje: ") + restored);
+    }
+    // Every failure is said in Polish first, the server's text after it; a
+    // wrong password is the server's refusal, not a silent success.
     TFibServiceLogin wrong;
     wrong.password = password + QStringLiteral("x");
-    EXPECT_THROW(TFibService::Backup(host, wrong, dbDir.path() + QStringLiteral("/ORBANTA_DB.FDB"),
-                                     dbDir.path() + QStringLiteral("/x.gbk"), nullptr),
-                 EFibError);
+    const QString db = dbDir.path() + QStringLiteral("/ORBANTA_DB.FDB");
+    const QString junk = dbDir.path() + QStringLiteral("/junk.gbk");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("to nie jest kopia\n");
+    }
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        QString starts;
+    } failures[] = {
+        {"wrong password", [&] { TFibService::Backup(host, wrong, db, dbDir.path() + QStringLiteral("/x.gbk"), nullptr); },
+         QStringLiteral("Kopia bazy danych nie powiodła się: Serwer bazy danych nie przyjął użytkownika i hasła. (")},
+        {"no such folder", [&] { TFibService::Backup(host, login, db, QStringLiteral("/brak/folderu/x.gbk"), nullptr); },
+         QStringLiteral("Kopia bazy danych nie powiodła się: Serwer nie może zapisać pliku kopii")},
+        {"no backup file", [&] { TFibService::Restore(host, login, dbDir.path() + QStringLiteral("/brak.gbk"),
+                                                      dbDir.path() + QStringLiteral("/n1.fdb"), nullptr); },
+         QStringLiteral("Odtworzenie bazy danych nie powiodło się: Serwer nie może otworzyć pliku kopii")},
+        {"not a backup", [&] { TFibService::Restore(host, login, junk, dbDir.path() + QStringLiteral("/n2.fdb"), nullptr); },
+         QStringLiteral("Odtworzenie bazy danych nie powiodło się: To nie jest plik kopii bazy danych")},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        try {
+            f.run();
+            ADD_FAILURE() << "no error";
+        } catch (const EFibError &e) {
+            EXPECT_TRUE(e.Message.startsWith(f.starts)) << e.Message.toStdString();
+            EXPECT_FALSE(e.DatabaseExists());
+        }
+    }
 }
 
 TEST(BackupWindow, LinesScrollByWhileTheWindowStaysResponsive)
