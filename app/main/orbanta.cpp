@@ -10,6 +10,7 @@
 #include "services/db/myfibdatabase.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/qtdialog.h"
+#include "services/ui/qtpolish.h"
 #include "services/utils/veltrax.h"
 #include "users/ui/keychainstore.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Orbanta"));
+        InstallPolishQtTexts();
 
         // SIGTERM, SIGINT and the session's logout end the program the usual
         // way: open questions answer as cancelled, every event loop ends, the
