@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kWindowKey = QStringLiteral("analiza");
@@ -543,11 +545,14 @@ void TAnaliza::ShowOpisy(const QString &opis, const QString &opis2)
 
 void TAnaliza::UlozSO(int height)
 {
+    m_soHeight = height;
     const int w = 640, m = 8;  // a margin from the page's edges
-    Label_so1->setGeometry(m, m, w, height);
-    Label_so2->setGeometry(m, m + height + 10, w, height);
+    const int h1 = std::max(height, Label_so1->sizeHint().height());
+    const int h2 = std::max(height, Label_so2->sizeHint().height());
+    Label_so1->setGeometry(m, m, w, h1);
+    Label_so2->setGeometry(m, m + h1 + 10, w, h2);
     if (QWidget *content = Label_so1->parentWidget())
-        content->resize(w + 2 * m, 2 * height + 10 + 2 * m);
+        content->resize(w + 2 * m, h1 + h2 + 10 + 2 * m);
 }
 
 void TAnaliza::UstawObraz(QLabel *image, const QImage &picture)

@@ -106,7 +106,11 @@ public:
     // What TAN shows.
     void ShowOpisy(const QString &opis, const QString &opis2);
     // Height of the card's assessment label; the group's sits 10 px below.
+    // A label whose text needs more (lines with stars are taller than the
+    // 16 px the height allows them) grows to its text. UlozSO() again after
+    // a label's text has changed.
     void UlozSO(int height);
+    void UlozSO() { UlozSO(m_soHeight); }
     // A chart picture (drawn for the screen's pixel ratio); the lower
     // picture of each tab follows 10 px under the upper one.
     void UstawObraz(QLabel *image, const QImage &picture);
@@ -123,4 +127,6 @@ private:
     void connectUi();
     void setFieldColor(QSpinBox *s, const QColor &c);
     void stackImages(QLabel *upper, QLabel *lower);
+
+    int m_soHeight = 40;
 };

@@ -214,6 +214,7 @@ void TAN::OpisGrupy()
 {
     wykresyGrupy();
     F.Label_so2->setText(AnalizaSOGrupy(*HDG));
+    F.UlozSO();
     const TAnalizaPodsumowanie p = AnalizaPodsumowanie(*HDG);
     F.Label_sum1->setText(p.karty);
     F.Label_sum2->setText(p.postoje);

@@ -315,6 +315,13 @@ TEST_F(Analysis, SelectedCardAndAllCardsTextsAreTheAggregations)
     EXPECT_EQ(w->Label_so1->text(), AnalizaSOKarty(one));
     EXPECT_TRUE(w->Label_so1->text().contains(QStringLiteral("Porządek<ind=\"310\"><b>5</b>  ")
                                               + QStringLiteral("<IMG src=\"idx:4\">").repeated(5)));
+    // Lines with stars are taller than the 16 px a line is given: both
+    // assessment labels show their whole text, one under the other, and the
+    // page scrolls over both.
+    EXPECT_GE(w->Label_so1->height(), w->Label_so1->sizeHint().height());
+    EXPECT_GE(w->Label_so2->height(), w->Label_so2->sizeHint().height());
+    EXPECT_EQ(w->Label_so2->y(), w->Label_so1->geometry().bottom() + 1 + 10);
+    EXPECT_GE(w->Label_so2->parentWidget()->height(), w->Label_so2->geometry().bottom() + 1);
     EXPECT_EQ(w->Label_tpm1->text(), QStringLiteral("<b>Przed zmianą</b><hr><br><img src=\"idx:1\">  Osłony<br>"
                                                     "<img src=\"idx:0\">  Smarowanie<br>"));
     EXPECT_EQ(w->Label_straty->text(),
