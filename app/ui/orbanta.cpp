@@ -10,6 +10,7 @@
 #include "framework/ui/frameworkservices.h"
 #include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
+#include "services/dialogs/formsdata.h"
 #include "services/log/zephlog.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/kdebugform.h"
@@ -56,6 +57,8 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     X.LOG = Log.get();
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
+    // A group still given to a workstation is not deleted from the dictionary.
+    RegisterDictReference({1, QStringLiteral("stanowiska"), QStringLiteral("id_g"), QStringLiteral("stanowiska")});
     X.D->FastHelpFile = X.CFG.S.FastHelpFile;
     X.D->RegisterDialogForComponents();
 

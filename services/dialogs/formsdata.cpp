@@ -148,12 +148,49 @@ void TZephDictStore::Update(const TZephDictRequest &r, const TDictEntry &e)
              {e.fraza, e.kod, e.uwagi, e.id, r.typ});
 }
 
+namespace {
+QList<TDictReference> &dictReferences()
+{
+    static QList<TDictReference> refs;
+    return refs;
+}
+}  // namespace
+
+void RegisterDictReference(const TDictReference &r)
+{
+    for (const TDictReference &known : dictReferences())
+        if (known.typ == r.typ && known.table == r.table && known.column == r.column)
+            return;
+    dictReferences().append(r);
+}
+
 void TZephDictStore::Delete(const TZephDictRequest &r, int id)
 {
-    if (r.old_table)
+    if (r.old_table) {
         exec(QStringLiteral("delete from slownik where id = :id and typ = :typ"), {id, r.typ});
-    else
-        exec(QStringLiteral("delete from zeph_dict where id = :id and typ = :typ"), {id, r.typ});
+        return;
+    }
+    // The check and the delete in one transaction.
+    FibInTransaction(m_db, true, [&](TFibQuery &q) {
+        for (const TDictReference &ref : dictReferences()) {
+            if (ref.typ != r.typ)
+                continue;
+            q.Close();
+            q.SQL = {QStringLiteral("select count(*) from %1 where %2 = :id").arg(ref.table, ref.column)};
+            q.SetParam(QStringLiteral("id"), id);
+            q.ExecQuery();
+            const int n = q.Eof() ? 0 : q.Fields(0).toInt();
+            if (n > 0)
+                throw EFibError(QStringLiteral("wpis jest przypisany (%1: %2); najpierw przypisz im inny wpis albo żaden")
+                                    .arg(ref.rows)
+                                    .arg(n));
+        }
+        q.Close();
+        q.SQL = {QStringLiteral("delete from zeph_dict where id = :id and typ = :typ")};
+        q.SetParam(QStringLiteral("id"), id);
+        q.SetParam(QStringLiteral("typ"), r.typ);
+        q.ExecQuery();
+    });
 }
 
 QString TZephDictStore::Phrase(int id)

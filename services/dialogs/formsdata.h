@@ -49,6 +49,18 @@ struct TDictEntry {
     int id_o = 0;
 };
 
+// A column of the program's own tables that holds ids of a dictionary's
+// entries (the workstations' group, for one). An entry still held there is
+// not deleted: the rows would be left pointing at nothing.
+struct TDictReference {
+    int typ = 0;     // dictionary number
+    QString table;   // written by the program, never by a user
+    QString column;
+    QString rows;    // what the rows are, for the message ("stanowiska")
+};
+// Registered once at start, before any dictionary window opens.
+void RegisterDictReference(const TDictReference &r);
+
 class TZephDictStore {
 public:
     explicit TZephDictStore(TFibDatabase *db) : m_db(db) {}
@@ -60,6 +72,8 @@ public:
     // The same in the caller's unit of work.
     static int Add(TFibTransaction &uow, const TZephDictRequest &r, const TDictEntry &e);
     void Update(const TZephDictRequest &r, const TDictEntry &e);
+    // Refused (EFibError, nothing deleted) while a registered reference
+    // holds the entry.
     void Delete(const TZephDictRequest &r, int id);
     // Phrase of one entry of zeph_dict (the category of the two-level picker).
     QString Phrase(int id);

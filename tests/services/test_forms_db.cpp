@@ -148,6 +148,19 @@ TEST_F(DictFixture, AddChangeAndDeleteWithMasterEdit)
     EXPECT_EQ(count(kTyp), 4);  // refused
     EXPECT_EQ(asked, QStringLiteral("Czy usunąć wpis <b>Lakiernia proszkowa</b> ?"));
     w.Confirm = [](const QString &) { return true; };
+    // An entry a registered column still holds is kept, and the window says
+    // why; free again, it goes.
+    const int lakiernia =
+        testdb::Scalar(*db, "select id from zeph_dict where typ = 41 and fraza = 'Lakiernia proszkowa'").toInt();
+    RegisterDictReference({kTyp, QStringLiteral("stanowiska"), QStringLiteral("id_g"), QStringLiteral("stanowiska")});
+    for (const char *name : {"Piec 1", "Piec 2"})
+        testdb::Exec(*db, "insert into stanowiska (nazwa, zmian, id_g) values (:n, 1, :g)", {QString::fromUtf8(name), lakiernia});
+    w.deleteEntry();
+    EXPECT_EQ(count(kTyp), 4);
+    EXPECT_EQ(Find<QLabel>(&w, "LabelInfo")->text(),
+              QStringLiteral("Nie można usunąć wpisu: wpis jest przypisany (stanowiska: 2); najpierw przypisz im inny "
+                             "wpis albo żaden"));
+    testdb::Exec(*db, "update stanowiska set id_g = 0");
     w.deleteEntry();
     EXPECT_EQ(count(kTyp), 3);
     EXPECT_EQ(count(42), 1);  // other dictionaries untouched
