@@ -118,6 +118,29 @@ void inUnit(TFibDatabase *db, Fn fn)
     uow.Commit();
 }
 
+// A login is found by its password alone: a new password another account
+// already has would log in as whichever account comes first, and this one
+// never. Such a password is refused before anything is written.
+void refuseTaken(TFibTransaction &uow, int ownId, const TPasswordChange &pass, const TPasswordChange &passa)
+{
+    QStringList entries;
+    for (const TPasswordChange *c : {&pass, &passa})
+        if (c->kind == TPasswordChange::Set && !c->text.isEmpty())
+            entries << c->text;
+    if (entries.isEmpty())
+        return;
+    TFibQuery q(uow);
+    q.SQL = {QStringLiteral("select pass, passa from ") + QLatin1String(kTable) + QStringLiteral(" where id <> :id")};
+    q.SetParam(QStringLiteral("id"), ownId);
+    q.ExecQuery();
+    for (; !q.Eof(); q.Next())
+        for (const QString &stored : {q.AsString(QStringLiteral("pass")), q.AsString(QStringLiteral("passa"))})
+            for (const QString &e : entries)
+                if (passhash::Matches(stored, e))
+                    throw EFibError(QStringLiteral("To hasło ma już inne konto; logowanie rozpoznaje konto po haśle, "
+                                                   "więc każde konto potrzebuje innego. Wpisz inne hasło."));
+}
+
 }  // namespace
 
 int TUserAccounts::Insert(const TUserAccount &a, const TPasswordChange &pass, const TPasswordChange &passa)
@@ -140,6 +163,7 @@ void TUserAccounts::SetStatus(int id, int status)
 int TUserAccounts::Insert(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
                           const TPasswordChange &passa)
 {
+    refuseTaken(uow, 0, pass, passa);
     const QString p = pass.kind == TPasswordChange::Set ? hashed(pass) : QString();
     const QString pa = passa.kind == TPasswordChange::Set ? hashed(passa) : QString();
     QStringList vals;
@@ -161,6 +185,7 @@ int TUserAccounts::Insert(TFibTransaction &uow, const TUserAccount &a, const TPa
 void TUserAccounts::Update(TFibTransaction &uow, const TUserAccount &a, const TPasswordChange &pass,
                            const TPasswordChange &passa)
 {
+    refuseTaken(uow, a.id, pass, passa);
     QStringList sets = {QStringLiteral("nazwisko = :nazwisko"), QStringLiteral("imie = :imie"),
                         QStringLiteral("funkcja = :funkcja"),   QStringLiteral("wydzial = :wydzial"),
                         QStringLiteral("status = :status"),     QStringLiteral("profil = :profil"),

@@ -231,6 +231,65 @@ TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
     EXPECT_FALSE(login("nowe"));
 }
 
+// The login knows an account by its password alone: a password another
+// account has (either of its two, in any letter case) is refused, and the
+// account keeps the one that logs it in.
+TEST_F(UsersAdmin, APasswordAnotherAccountHasIsRefused)
+{
+    const auto set = [](const char *p) { return TPasswordChange::set(QString::fromUtf8(p)); };
+    const int nowak = store.Insert(account("Nowak"), set("szef"), set("zapasowe"));
+    const int kowal = store.Insert(account("Kowal"), set("kowal"), TPasswordChange::keep());
+    const struct {
+        const char *what;
+        TPasswordChange pass, passa;
+        bool stored;
+    } cases[] = {
+        {"another's first password", set("SZEF"), TPasswordChange::keep(), false},
+        {"another's second password", TPasswordChange::keep(), set("zapasowe"), false},
+        {"its own password again", set("kowal"), TPasswordChange::keep(), true},
+        {"a free one", set("tokarz"), TPasswordChange::keep(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TUserAccount a = store.Load(kowal);
+        const QString before = col(kowal, "pass") + col(kowal, "passa");
+        try {
+            store.Update(a, c.pass, c.passa);
+            EXPECT_TRUE(c.stored);
+        } catch (const EFibError &e) {
+            EXPECT_FALSE(c.stored);
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("To hasło ma już inne konto"))) << e.Message.toStdString();
+            EXPECT_EQ(col(kowal, "pass") + col(kowal, "passa"), before);
+        }
+    }
+    EXPECT_THROW(store.Insert(account("Wiśniewski"), set("zapasowe"), TPasswordChange::keep()), EFibError);
+    ASSERT_TRUE(login("szef"));
+    EXPECT_EQ(usr.CU.id, nowak);
+    ASSERT_TRUE(login("tokarz"));
+    EXPECT_EQ(usr.CU.id, kowal);
+
+    // On the screen the reason is said and the editor opens again with what
+    // was typed.
+    select(kowal);
+    dlg->calls.clear();
+    bool reopened = false;
+    formstest::WhenModal([&](QDialog *d) {
+        Find<QLineEdit>(d, "EditPass")->setText("szef");
+        Find<QLineEdit>(d, "EditPass2")->setText("szef");
+        formstest::WhenModal([&](QDialog *again) {
+            reopened = Find<QLineEdit>(again, "EditPass")->text() == QStringLiteral("szef");
+            Click(again, "BtnAnuluj");
+        });
+        Click(d, "BtnOK");
+    });
+    Click(admin.get(), "BtnEdytuj");
+    EXPECT_TRUE(reopened);
+    ASSERT_EQ(dlg->calls.size(), 1);
+    EXPECT_TRUE(dlg->calls[0].startsWith(QStringLiteral("OK_Stop: Nie udało się zapisać konta<br><br>To hasło ma już "
+                                                        "inne konto")))
+        << dlg->calls[0].toStdString();
+}
+
 TEST_F(UsersAdmin, ClearedRestrictionIsLiftedAtTheNextLogin)
 {
     for (int n : {3, 5}) {
