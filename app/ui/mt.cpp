@@ -279,5 +279,11 @@ void TMT::Analiza()
 {
     if (DSA.NoRecord(1))
         return;
+    const int card = DSA.NoRecord(2) ? 0 : DSA.ID(2);
     KF.ShowAnaliza(1, QString());
+    // Cards approved, edited or commented in the analysis show so here at
+    // once, the same card selected.
+    K_Get();
+    if (card)
+        DSA.LocateId(2, card);
 }

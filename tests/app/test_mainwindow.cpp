@@ -862,9 +862,13 @@ TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
 {
     start("szef1");
     selectStation(P.stA);
+    const int card = mt().DSA.ID(2);
+    const int status = mt().DSA.FBNI(2, QStringLiteral("status"));
     int shown = 0;
     prog->Factory->F.Analiza = [&](TAnaliza &a) {
         ++shown;
+        // What the analysis changes on a card ...
+        testdb::Exec(*db(), "update karty set status = :s where id = :id", {1 - status, card});
         a.show();
         EXPECT_EQ(a.KK.CS.id, P.stA);
         EXPECT_EQ(a.Label_nazwa->text(), QStringLiteral("Tokarka A"));
@@ -884,6 +888,9 @@ TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
     F->XiButton12->click();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(dlg->calls.isEmpty()) << dlg->calls.join('\n').toStdString();
+    // ... the main window's list shows when the analysis closes, on that card.
+    EXPECT_EQ(mt().DSA.ID(2), card);
+    EXPECT_EQ(mt().DSA.FBNI(2, QStringLiteral("status")), 1 - status);
 }
 
 TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)
