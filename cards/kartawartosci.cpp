@@ -1,6 +1,7 @@
 #include "cards/kartawartosci.h"
 
 #include "cards/tkk.h"
+#include "services/db/fibdb.h"
 #include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
@@ -144,6 +145,16 @@ int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int
     base.zr = kk.DT.zmiana;
     base.ok = 0;
     base.id_u_ok = 0;
+    // The database keeps no link from a card to its workstation: a card of
+    // a deleted workstation would be stored where nobody sees it.
+    {
+        TFibQuery q(uow);
+        q.SQL = {QStringLiteral("select id from stanowiska where id = :id")};
+        q.SetParam(QStringLiteral("id"), kk.CS.id);
+        q.ExecQuery();
+        if (q.Eof())
+            throw EFibError(StanowiskoUsunieteText());
+    }
     const int id = cardstore::InsertKarta(uow, Wiersz(kk, w, base));
     event(uow, id, kk.CS.id, 0, QStringLiteral("Dodano nową kartę") + StanText(w.status), eventUser, czas);
     return id;
@@ -159,6 +170,16 @@ bool ZapiszZmiany(TFibTransaction &uow, const TKK &kk, int id, const TKartaWarto
         return false;
     event(uow, id, kk.CS.id, 1, QStringLiteral("Edycja karty") + StanText(w.status), eventUser, czas);
     return true;
+}
+
+QString KartaUsunietaText()
+{
+    return QStringLiteral("Karta nie istnieje: została usunięta na innym stanowisku.");
+}
+
+QString StanowiskoUsunieteText()
+{
+    return QStringLiteral("Stanowisko tej karty zostało usunięte na innym komputerze; karty nie można zapisać.");
 }
 
 QString DatowanieText(int rok, int mc, int dz, int zr)

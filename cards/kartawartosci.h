@@ -62,7 +62,8 @@ QString StanText(int status);
 
 // Stores a new card of the current workstation (kk.CS) with the dating
 // kk.DT, and its event "Dodano nową kartę" written for `eventUser` at `czas`.
-// Returns the new card's id. Throws EFibError (the unique dating among them).
+// Returns the new card's id. Throws EFibError (the unique dating among them;
+// StanowiskoUsunieteText when the workstation is gone, nothing written).
 int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int eventUser,
                const QDateTime &czas = QDateTime::currentDateTime());
 // Stores the values into card `id` (its dating and approval untouched) and
@@ -76,5 +77,10 @@ QString DatowanieText(int rok, int mc, int dz, int zr);
 // What the card value editor says when the insert of a new card is refused
 // for its dating (another station stored that card meanwhile).
 QString DatowanieZajeteText(const QString &datowanie);
+// A card (or a note, or a status) for a card another station deleted since
+// it was read.
+QString KartaUsunietaText();
+// A new card for a workstation another station deleted since it was read.
+QString StanowiskoUsunieteText();
 
 }  // namespace kartawartosci

@@ -1,6 +1,7 @@
 // Card events, status changes, short lists and the dating check of the data module.
 #include "cards/kdb.h"
 #include "cards/cardstore.h"
+#include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 
 #include "services/config/xdorskplus.h"
@@ -65,6 +66,10 @@ int TK_DB::CommentToLog(int idk, int id_st)
         TFibUnitOfWork uow(pFIBDatabase1);
         if (!uow.Active())
             throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
+        // A note on a card another station deleted would be kept where
+        // nobody sees it.
+        if (idk > 0 && cardstore::ReadKarta(uow, idk).id == 0)
+            throw EFibError(kartawartosci::KartaUsunietaText());
         EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
         uow.Commit();
     } catch (const EFibError &e) {

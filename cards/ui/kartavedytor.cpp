@@ -147,7 +147,7 @@ int cellValue(const QTableWidget *g, int row, int col)
 
 QString TKarta_VEdytor::KartaUsunietaText()
 {
-    return QStringLiteral("Karta nie istnieje: została usunięta na innym stanowisku.");
+    return kartawartosci::KartaUsunietaText();
 }
 
 QString TKarta_VEdytor::DatowanieZajeteText(const QString &datowanie)

@@ -2,6 +2,7 @@
 
 #include "cards/cardimages.h"
 #include "cards/cardlists.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/multiedit.h"
@@ -270,6 +271,14 @@ void TAN::UstawStatus(int status)
     if (DSA.NoRecord(1) || status < 0 || status > 3)
         return;
     const int id = DSA.ID(1);
+    // The card as it is stored now: another station may have changed it
+    // (the plausibility check must see its values) or deleted it since the
+    // list was read.
+    K_Get();
+    if (!DSA.LocateId(1, id)) {
+        X.D->OK_Stop(kartawartosci::KartaUsunietaText());
+        return;
+    }
     if (status == 1) {
         const std::unique_ptr<THD_K> hd = Karta();
         const QStringList uwagi = hd ? KartaUwagi(*hd, KK.K) : QStringList();

@@ -419,4 +419,22 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
     formstest::Click(&g, "XiButton1");
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(row(id, "t1"), QStringLiteral("21"));
+
+    // Gone with its workstation: not stored again (nobody would ever see
+    // it), said, and the typed values stay in the form.
+    testdb::Exec(*f.db, "delete from karty");
+    id = stored(30);
+    TKarta_VEdytor &h = open(1, id);
+    type(h.sg_oee, 1, 3, 31);
+    testdb::Exec(*f.db, "delete from karty where id = :id", {id});
+    testdb::Exec(*f.db, "delete from stanowiska where id = :s", {kk.CS.id});
+    dlg->calls.clear();
+    dlg->answers = {true};
+    formstest::Click(&h, "XiButton1");
+    EXPECT_TRUE(h.isVisible());
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].startsWith("DBError: Nie udało się zapisać karty|")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].contains(kartawartosci::StanowiskoUsunieteText())) << dlg->calls[1].toStdString();
+    EXPECT_EQ(cell(h.sg_oee, 1, 3), 31);
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty").toInt(), 0);
 }

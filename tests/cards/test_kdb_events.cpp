@@ -1,3 +1,4 @@
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "services/config/xdorskplus.h"
 #include "services/utils/win1250.h"
@@ -126,15 +127,30 @@ TEST_F(CardEvents, Comments)
         {polish, 1, polish},
         {QString(2500, QLatin1Char('x')), 1, QString(2000, QLatin1Char('x'))},
     };
+    const int id = card(2, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toString().size());
         testdb::Exec(*f.db, "delete from kev");
         dlg->calls.clear();
         dlg->answers = {c.typed};
-        EXPECT_EQ(k.CommentToLog(5, 2), c.result);
+        EXPECT_EQ(k.CommentToLog(id, 2), c.result);
         EXPECT_EQ(dlg->calls, QStringList{"ADVMemoEditEx: Komentarz dla karty |"});
-        EXPECT_EQ(events(), c.stored.isEmpty() ? QStringList() : QStringList{"4|5|2|7|0|" + c.stored});
+        EXPECT_EQ(events(), c.stored.isEmpty() ? QStringList()
+                                               : QStringList{QStringLiteral("4|%1|2|7|0|").arg(id) + c.stored});
     }
+
+    // A card another station deleted meanwhile gets no note: said, with the
+    // text to copy.
+    testdb::Exec(*f.db, "delete from kev");
+    testdb::Exec(*f.db, "delete from karty");
+    dlg->calls.clear();
+    dlg->answers = {polish};
+    EXPECT_EQ(k.CommentToLog(id, 2), 0);
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].startsWith("DBError: Nie udało się zapisać notatki|")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].contains(kartawartosci::KartaUsunietaText())) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(dlg->calls[1].endsWith(polish + "|")) << dlg->calls[1].toStdString();
+    EXPECT_TRUE(events().isEmpty());
 }
 
 TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilentButATypedNoteIsNot)
@@ -184,18 +200,19 @@ TEST_F(CardEvents, ANoteAfterALostConnectionJoinsAgain)
         return q.Fields(0).toInt();
     }();
     testdb::Exec(*f.db, "delete from mon$attachments where mon$attachment_id = :id", {attachment});
+    const int id = card(2, 0);
 
     dlg->answers = {QStringLiteral("Pierwsza")};
-    EXPECT_EQ(k.CommentToLog(1, 2), 0);
+    EXPECT_EQ(k.CommentToLog(id, 2), 0);
     ASSERT_EQ(dlg->calls.size(), 2);
     EXPECT_TRUE(dlg->calls[1].contains("|Połączenie z bazą danych zostało przerwane: ")) << dlg->calls[1].toStdString();
     EXPECT_TRUE(events().isEmpty());
 
     dlg->calls.clear();
     dlg->answers = {QStringLiteral("Druga")};
-    EXPECT_EQ(k.CommentToLog(1, 2), 1);
+    EXPECT_EQ(k.CommentToLog(id, 2), 1);
     EXPECT_EQ(dlg->calls, QStringList{"ADVMemoEditEx: Komentarz dla karty |"});
-    EXPECT_EQ(events(), QStringList{"4|1|2|7|0|Druga"});
+    EXPECT_EQ(events(), QStringList{QStringLiteral("4|%1|2|7|0|Druga").arg(id)});
 }
 
 TEST_F(CardEvents, ShortLists)

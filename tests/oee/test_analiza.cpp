@@ -3,6 +3,7 @@
 // filter combinations, the selected card and the summary against the
 // aggregation, the debounced reload, the day fields, the rights, the status
 // menu and the events.
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/veltragrid.h"
@@ -523,6 +524,30 @@ TEST_F(Analysis, StatusMenuAndThePlausibilityQuestion)
     w->StatusClick();
     EXPECT_EQ(ok(d20), 1);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev where id_kk = :k and typ = 3", {d20}).toInt(), 1);
+
+    // Changed on another station since the list was read (a sound card
+    // there, 600 minutes of work on an eight-hour shift now): the question
+    // weighs the card as it is stored.
+    w->AN->DSA.LocateId(1, d25);
+    testdb::Exec(*f.db, "update karty set tpracy = 600 where id = :id", {d25});
+    dlg->answers = {2, false};
+    dlg->calls.clear();
+    w->StatusClick();
+    EXPECT_EQ(ok(d25), 0);
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_TRUE(dlg->calls[1].startsWith("YesNo: <b>Dane karty budzą wątpliwości:</b>")) << dlg->calls[1].toStdString();
+
+    // Deleted there: said; nothing is written, and no other card is touched.
+    w->AN->DSA.LocateId(1, a);
+    testdb::Exec(*f.db, "delete from karty where id = :id", {a});
+    const int events = testdb::Scalar(*f.db, "select count(*) from kev").toInt();
+    dlg->answers = {2};
+    dlg->calls.clear();
+    w->StatusClick();
+    ASSERT_EQ(dlg->calls.size(), 2);
+    EXPECT_EQ(dlg->calls[1], "OK_Stop: " + kartawartosci::KartaUsunietaText());
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev").toInt(), events);
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty where ok = 1").toInt(), 1);  // d20 alone
 }
 
 TEST_F(Analysis, EditingNotesAndTheLegendGoThroughTheirOperations)
