@@ -545,6 +545,7 @@ bool TKarta_edytor::Buduj()
             message(QStringLiteral("Stanowisko nie istnieje.<br>Mogło zostać usunięte na innym komputerze."));
             return false;
         }
+        m_read = s;
         // A record the cards cannot be computed from opens here to be repaired.
         const QStringList bad = tkp::RangeErrors(m_kk.K);
         if (!bad.isEmpty()) {
@@ -700,6 +701,14 @@ void TKarta_edytor::podglad(const std::function<void()> &hook, const QString &ca
                           + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu."));
 }
 
+namespace {
+bool sameStanowisko(const TStanowiskoRec &a, const TStanowiskoRec &b)
+{
+    return a.id == b.id && a.nazwa == b.nazwa && a.kopis == b.kopis && a.id_g == b.id_g && a.karta == b.karta
+           && a.zmian == b.zmian && a.arch == b.arch && a.opis == b.opis && a.opis2 == b.opis2;
+}
+}  // namespace
+
 void TKarta_edytor::XiButton3Click()
 {
     if (MultiEdit1->text().trimmed().isEmpty()) {
@@ -730,6 +739,21 @@ void TKarta_edytor::XiButton3Click()
         if (!uow.Active())
             throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
         if (mode == 1) {
+            // Another station may have stored this workstation since the
+            // editor opened: its changes are not overwritten without a word.
+            const TStanowiskoRec now = cardstore::ReadStanowisko(uow, idd);
+            if (now.id != 0 && !sameStanowisko(now, m_read)) {
+                uow.Rollback();
+                if (!m_db.X.D
+                    || !m_db.X.D->YesNo(QStringLiteral("Stanowisko zostało zmienione na innym komputerze od chwili "
+                                                       "otwarcia edytora.<br>Zapisać wpisane wartości w miejsce "
+                                                       "tamtych ?"),
+                                        true))
+                    return;
+                m_read = now;
+                XiButton3Click();  // again, against what is stored now
+                return;
+            }
             stored = cardstore::UpdateStanowisko(uow, s) ? idd : 0;
         } else {
             stored = cardstore::InsertStanowisko(uow, s);

@@ -13,6 +13,8 @@
 // sg_tpm1 and sg_tpm2 is entry r + 1; column 1 holds the name, column 2 the
 // short-list button ("<grid>_sl<r>"), column 3 of sgsr the stop class
 // ("sgsr_kl<r>").
+#include "cards/cardstore.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -101,6 +103,7 @@ private:
     bool m_painting = false;
     double m_ccShown = 0;  // the cycle time as loaded into its box
     QString m_opis, m_opis2;  // the two descriptions as read
+    TStanowiskoRec m_read;    // the workstation as read (mode 1)
     QByteArray m_stanZaladowany;  // stan() when the form was laid out
 
     QLabel *Label12;

@@ -529,6 +529,51 @@ TEST_F(Editor, FailedWriteIsSaidAndTheFormKeepsWhatWasEntered)
     EXPECT_EQ(rows(), before);
 }
 
+// Another station stored the workstation while it was open here: asked
+// before its change is overwritten; "Nie" keeps the form and the other
+// station's values.
+TEST_F(Editor, AWorkstationChangedOnAnotherStationIsNotOverwrittenWithoutAsking)
+{
+    const int id = station(craftedKarta());
+    TKarta_edytor form(k, kk);
+    form.mode = 1;
+    form.idd = id;
+    ASSERT_TRUE(form.Buduj());
+    form.show();
+    Find<TMultiEdit>(&form, "MultiEdit1")->SetEditText("Prasa 3a");
+    testdb::Exec(*f.db, "update stanowiska set kopis = 'opis z innego komputera' where id = :id", {id});
+
+    dlg->answers = {false};
+    Click(&form, "XiButton3");
+    ASSERT_EQ(dlg->calls.size(), 1);
+    EXPECT_TRUE(dlg->calls[0].startsWith("YesNo: Stanowisko zostało zmienione na innym komputerze od chwili otwarcia "
+                                         "edytora."))
+        << dlg->calls[0].toStdString();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Tag, 0);
+    EXPECT_EQ(column(id, "nazwa").toString(), "Prasa 3");
+    EXPECT_EQ(column(id, "kopis").toString(), "opis z innego komputera");
+
+    dlg->calls.clear();
+    dlg->answers = {true};
+    Click(&form, "XiButton3");
+    EXPECT_EQ(dlg->count("YesNo"), 1);
+    EXPECT_EQ(form.Tag, 10);
+    EXPECT_EQ(column(id, "nazwa").toString(), "Prasa 3a");
+
+    // Nothing changed elsewhere: stored without a question.
+    TKarta_edytor again(k, kk);
+    again.mode = 1;
+    again.idd = id;
+    ASSERT_TRUE(again.Buduj());
+    again.show();
+    Find<TMultiEdit>(&again, "MultiEdit1")->SetEditText("Prasa 3b");
+    dlg->calls.clear();
+    Click(&again, "XiButton3");
+    EXPECT_EQ(dlg->calls, QStringList());
+    EXPECT_EQ(column(id, "nazwa").toString(), "Prasa 3b");
+}
+
 TEST_F(Editor, AWorkstationThatCannotBeReadIsNotOpened)
 {
     const int shortRecord = station(QByteArray(100, '\0'));
