@@ -1,6 +1,7 @@
 #include "cards/ui/kartadatowanie.h"
 
 #include "cards/cardstore.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
@@ -233,6 +234,7 @@ void TKarta_KDatowania::showEvent(QShowEvent *e)
 void TKarta_KDatowania::setUp()
 {
     const TKartaRec k = m_db.Karta(id_karty);
+    m_read = k;
     if (k.id != 0) {
         SpinEdit1->setValue(k.rok);
         SpinEdit2->setValue(k.mc);
@@ -245,6 +247,18 @@ void TKarta_KDatowania::setUp()
 bool TKarta_KDatowania::czyJest()
 {
     return m_db.CzyJest(m_kk.CS.id, SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(), SpinEdit4->value());
+}
+
+QString TKarta_KDatowania::zmienionaGdzieIndziej()
+{
+    const TKartaRec now = m_db.Karta(id_karty);
+    if (m_read.id == 0 || now.id == 0)
+        return kartawartosci::KartaUsunietaText();
+    if (now.rok != m_read.rok || now.mc != m_read.mc || now.dz != m_read.dz || now.zr != m_read.zr)
+        return QStringLiteral("Datowanie karty zostało zmienione na innym stanowisku od chwili otwarcia okna: teraz "
+                              "<b>%1</b>.<br>Datowanie karty pozostało bez zmian; zamknij okno i otwórz je ponownie.")
+            .arg(kartawartosci::DatowanieText(now.rok, now.mc, now.dz, now.zr));
+    return QString();
 }
 
 bool TKarta_KDatowania::store()
@@ -264,6 +278,12 @@ void TKarta_KDatowania::XiButton1Click()
     if (!why.isEmpty()) {
         if (m_db.X.D)
             m_db.X.D->OK_Stop(why);
+        return;
+    }
+    const QString gdzieIndziej = zmienionaGdzieIndziej();
+    if (!gdzieIndziej.isEmpty()) {
+        if (m_db.X.D)
+            m_db.X.D->OK_Stop(gdzieIndziej);
         return;
     }
     if (czyJest()) {

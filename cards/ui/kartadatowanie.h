@@ -11,6 +11,8 @@
 //   TKarta_KDatowania k(dataModule, kk, id_karty, ilez, this);
 //   k.exec();
 //   if (k.Tag == 10) … reload the card list …
+#include "cards/cardstore.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -89,8 +91,12 @@ protected:
 private:
     void setUp();
     bool store();
+    // Why the card cannot be moved any more: deleted, or moved by another
+    // station since the form read it; empty when it is as it was read.
+    QString zmienionaGdzieIndziej();
     TK_DB &m_db;
     TKK &m_kk;
+    TKartaRec m_read;  // the card as the form read it (id 0: not there)
     QSpinBox *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4;
     QPushButton *XiButton1, *XiButton2;
 };

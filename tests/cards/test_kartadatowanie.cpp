@@ -1,5 +1,6 @@
 // The new-card and dating-correction forms and the short-list picker,
 // driven through their controls on this run's database.
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/ui/kartadatowanie.h"
@@ -225,6 +226,31 @@ TEST_F(Dating, CorrectionCancelAndFailedUpdate)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Tag, 0);
     EXPECT_EQ(dating(other), "2025-7-7/1");
+}
+
+// Another station moved or deleted the card while the form was open: said,
+// and what that station did is kept.
+TEST_F(Dating, CorrectionOfACardMovedOrDeletedOnAnotherStation)
+{
+    const int id = card(4, 2025, 5, 10, 1);
+    TKarta_KDatowania form(k, kk, id, 3, nullptr);
+    form.show();
+    testdb::Exec(*f.db, "update karty set dz = 14 where id = :id", {id});
+    Find<QSpinBox>(&form, "SpinEdit3")->setValue(15);
+    Click(&form, "XiButton1");
+    ASSERT_EQ(dlg->calls.size(), 1);
+    EXPECT_TRUE(dlg->calls[0].startsWith("OK_Stop: Datowanie karty zostało zmienione na innym stanowisku od chwili "
+                                         "otwarcia okna: teraz <b>2025-05-14, zmiana 1</b>."))
+        << dlg->calls[0].toStdString();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Tag, 0);
+    EXPECT_EQ(dating(id), "2025-5-14/1");
+
+    testdb::Exec(*f.db, "delete from karty where id = :id", {id});
+    dlg->calls.clear();
+    Click(&form, "XiButton1");
+    EXPECT_EQ(dlg->calls, QStringList{"OK_Stop: " + kartawartosci::KartaUsunietaText()});
+    EXPECT_EQ(form.Tag, 0);
 }
 
 TEST_F(Dating, ShortListPicker)
