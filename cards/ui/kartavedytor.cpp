@@ -791,7 +791,9 @@ bool TKarta_VEdytor::storeChanges()
             fresh.Commit();
             return true;
         }
-        if (!(kartawartosci::ZKarty(now) == kartawartosci::ZKarty(seen))) {
+        // An approval given meanwhile counts as a change: the approver has
+        // not seen the values typed here.
+        if (!(kartawartosci::ZKarty(now) == kartawartosci::ZKarty(seen)) || now.ok != seen.ok) {
             const cardstore::TOstatnieZdarzenie last = cardstore::OstatnieZdarzenie(uow, idd);
             uow.Rollback();
             QString who = RichEscape(last.kto);

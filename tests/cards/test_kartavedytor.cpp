@@ -420,6 +420,27 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(row(id, "t1"), QStringLiteral("21"));
 
+    // Approved on another station since it was opened: asked too (the
+    // approver has not seen the values typed here).
+    testdb::Exec(*f.db, "delete from karty");
+    id = stored(25);
+    TKarta_VEdytor &a = open(1, id);
+    type(a.sg_oee, 1, 3, 26);
+    testdb::Exec(*f.db, "update karty set ok = 1 where id = :id", {id});
+    dlg->calls.clear();
+    dlg->answers = {false};
+    formstest::Click(&a, "XiButton1");
+    EXPECT_TRUE(a.isVisible());
+    ASSERT_EQ(dlg->calls.size(), 1);
+    EXPECT_TRUE(dlg->calls.first().startsWith("YesNo: Karta została zmieniona na innym stanowisku od chwili jej "
+                                              "otwarcia"))
+        << dlg->calls.first().toStdString();
+    EXPECT_EQ(row(id, "t1"), QStringLiteral("25"));
+    dlg->answers = {true};
+    formstest::Click(&a, "XiButton1");
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(row(id, "t1 || '|' || ok"), QStringLiteral("26|1"));
+
     // Gone with its workstation: not stored again (nobody would ever see
     // it), said, and the typed values stay in the form.
     testdb::Exec(*f.db, "delete from karty");
