@@ -377,6 +377,7 @@ bool TKarta_VEdytor::layOut()
 {
     m_filling = true;
     const TKP &K = m_kk.K;
+    m_wzor = K.ToBytes();
     Panel3->setText(QStringLiteral(" karta kontrolna stanowiska: ") + m_kk.CS.nazwa);
 
     TKartaWartosci w;
@@ -739,6 +740,15 @@ bool TKarta_VEdytor::store()
         // was typed is stored once the server is back (no restart, which
         // would lose it).
         m_db.PolaczZnowuPoPrzerwaniu();
+        if (wzorZmieniony()) {
+            if (m_db.X.D)
+                m_db.X.D->OK_Stop(QStringLiteral("Wzór karty stanowiska <b>") + RichEscape(m_kk.CS.nazwa)
+                                  + QStringLiteral("</b> został zmieniony na innym komputerze od chwili otwarcia "
+                                                   "karty: zapisana według starego wzoru liczyłaby się źle.<br>"
+                                                   "Karty nie zapisano. Wpisane wartości zostają w oknie: przepisz "
+                                                   "je, zamknij okno i otwórz kartę ponownie."));
+            return false;
+        }
         if (mode == 0) {
             TFibUnitOfWork uow(m_db.pFIBDatabase1);
             return storeNew(uow) && (uow.Commit(), true);
@@ -756,6 +766,24 @@ bool TKarta_VEdytor::store()
         id_out = 0;
         return false;
     }
+}
+
+bool TKarta_VEdytor::wzorZmieniony()
+{
+    // Stop classes, methods and the shift count decide what a card stores
+    // (class sums, working time): a card laid out by a template another
+    // station has changed since is not stored by it.
+    TFibTransaction tr(&m_db.pFIBDatabase1, TFibTrKind::Read);
+    const TStanowiskoRec s = cardstore::ReadStanowisko(tr, m_kk.CS.id);
+    if (s.id == 0)
+        return false;  // deleted: said where the card is stored
+    TKP now;
+    try {
+        now.FromBytes(s.karta);
+    } catch (const ETKPError &) {
+        return true;
+    }
+    return now.ToBytes() != m_wzor;
 }
 
 bool TKarta_VEdytor::storeNew(TFibTransaction &uow)

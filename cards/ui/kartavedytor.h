@@ -118,7 +118,9 @@ private:
 
     TK_DB &m_db;
     TKK &m_kk;
+    bool wzorZmieniony();  // throws EFibError
     TKartaRec m_read;  // the card as it was read (mode 1)
+    QByteArray m_wzor; // the workstation's template the form was laid out by
     int m_user = 0;    // the id kept by "kartę wypełnił"
     bool m_filling = false;
 };

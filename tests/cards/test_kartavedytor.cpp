@@ -441,6 +441,32 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
     EXPECT_FALSE(a.isVisible());
     EXPECT_EQ(row(id, "t1 || '|' || ok"), QStringLiteral("26|1"));
 
+    // The workstation's template changed on another station since the card
+    // was opened (a stop class, the shift count): not stored by the old one.
+    for (const bool newCard : {false, true}) {
+        SCOPED_TRACE(newCard ? "new card" : "stored card");
+        testdb::Exec(*f.db, "delete from karty");
+        id = stored(40);
+        TKarta_VEdytor &t = newCard ? open(0) : open(1, id);
+        if (newCard)
+            testdb::Exec(*f.db, "delete from karty");
+        type(t.sg_oee, 1, 3, 41);
+        TKP changedK = kk.K;
+        changedK.KSTOP.ppostoju[1].klasa = std::uint8_t(changedK.KSTOP.ppostoju[1].klasa == 1 ? 2 : 1);
+        changedK.IleZmian = 1;
+        testdb::Exec(*f.db, "update stanowiska set karta = :k where id = :id", {changedK.ToBytes(), kk.CS.id});
+        dlg->calls.clear();
+        formstest::Click(&t, "XiButton1");
+        EXPECT_TRUE(t.isVisible());
+        ASSERT_EQ(dlg->calls.size(), 1);
+        EXPECT_TRUE(dlg->calls[0].startsWith("OK_Stop: Wzór karty stanowiska <b>Tokarka</b> został zmieniony na innym "
+                                             "komputerze od chwili otwarcia karty"))
+            << dlg->calls[0].toStdString();
+        EXPECT_EQ(cell(t.sg_oee, 1, 3), 41);
+        EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty where t1 = 41").toInt(), 0);
+        testdb::Exec(*f.db, "update stanowiska set karta = :k where id = :id", {kk.K.ToBytes(), kk.CS.id});
+    }
+
     // Gone with its workstation: not stored again (nobody would ever see
     // it), said, and the typed values stay in the form.
     testdb::Exec(*f.db, "delete from karty");
