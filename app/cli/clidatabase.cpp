@@ -9,9 +9,7 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
         CliErr(QStringLiteral("Podaj bazę danych: --database NAZWA\n"));
         return nullptr;
     }
-    QString password = a.value(QStringLiteral("password"));
-    if (password.isEmpty())
-        password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+    const QString password = CliPassword(a);
     auto db = std::make_unique<TFibDatabase>(QStringLiteral("cli"));
     db->DBName = name;
     db->DBParams = QStringList{QStringLiteral("user_name=") + a.value(QStringLiteral("user"), QStringLiteral("SYSDBA")),
@@ -23,6 +21,14 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
         return nullptr;
     }
     return db;
+}
+
+QString CliPassword(const CliArgs &a)
+{
+    QString password = a.value(QStringLiteral("password"));
+    if (password.isEmpty())
+        password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+    return password;
 }
 
 QString CliDatabaseError(const EFibError &e)

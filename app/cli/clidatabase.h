@@ -11,6 +11,9 @@
 // database cannot be opened.
 std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a);
 
+// The database password: --password, or ISC_PASSWORD.
+QString CliPassword(const CliArgs &a);
+
 // The engine's error in the user's words where there are some: a local file
 // another process holds (the program, or another command) says so and what
 // to do; any other error as EFibError::ForUser says it.

@@ -1,5 +1,6 @@
 #include "services/config/endrequest.h"
 
+#include "services/db/dbbackup.h"
 #include "services/db/fibdb.h"
 
 #include <QSocketNotifier>
@@ -102,10 +103,21 @@ void TEndRequest::watch()
     if (m_done || c != 'S')
         return;
     m_requested = true;
-    // A statement the user-interface thread is waiting for ends now.
+    // A statement the user-interface thread is waiting for ends now; a
+    // backup stops and removes its file.
     FibCancelRunningStatements();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_deadlineMs);
-    while (!m_done && std::chrono::steady_clock::now() < until) {
+    CancelRunningBackups();
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::milliseconds(m_deadlineMs);
+    // A backup or restore that is removing what it made is waited for (a
+    // forced end would leave a part of a file or a database behind), as
+    // long as the server takes, within reason.
+    const auto cleanupUntil = start + std::chrono::minutes(5);
+    const auto inTime = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        return now < until || (RunningBackups() > 0 && now < cleanupUntil);
+    };
+    while (!m_done && inTime()) {
         pollfd p{m_watchPipe[0], POLLIN, 0};
         if (::poll(&p, 1, 100) > 0 && ::read(m_watchPipe[0], &c, 1) == 1 && c == 'E')
             return;

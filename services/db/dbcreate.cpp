@@ -174,3 +174,34 @@ TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user,
     r.ok = true;
     return r;
 }
+
+bool DropFirebirdDatabase(const QString &name, const QString &user, const QString &password, QString *error)
+{
+    try {
+        fibcore::Xpb dpb(IXpbBuilder::DPB);
+        dpb.tag(isc_dpb_utf8_filename);
+        dpb.string(isc_dpb_user_name, user.toUtf8());
+        if (!password.isEmpty())
+            dpb.string(isc_dpb_password, password.toUtf8());
+        Status st;
+        const QByteArray file = name.toUtf8();
+        IAttachment *att = fibcore::KeepingSignals([&] {
+            return fibcore::Provider()->attachDatabase(&st, file.constData(), dpb.length(), dpb.buffer());
+        });
+        st.check();
+        att->dropDatabase(&st);
+        if (st.failed()) {
+            const QString why = st.error().Message;
+            Status st2;
+            att->detach(&st2);
+            if (st2.failed())
+                att->release();
+            *error = why;
+            return false;
+        }
+        return true;
+    } catch (const EFibError &e) {
+        *error = e.Message;
+        return false;
+    }
+}

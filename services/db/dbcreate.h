@@ -24,5 +24,9 @@ struct TDbCreateResult {
 TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user, const QString &password,
                                        const QString &script);
 
+// Drops the database `name` (a restore's leftover). False with `error` set
+// when it cannot be attached or dropped.
+bool DropFirebirdDatabase(const QString &name, const QString &user, const QString &password, QString *error);
+
 // True when `name` has no host part (the embedded engine opens it).
 bool IsLocalDatabaseName(const QString &name);

@@ -11,6 +11,8 @@
 #include <ibase.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 #include <set>
 #include <thread>
 
@@ -177,12 +179,43 @@ QString serviceReason(const EFibError &e, bool restoring)
     return why.isEmpty() ? e.ForUser() : why + QStringLiteral(" (") + e.Message + QLatin1Char(')');
 }
 
+// The embedded engine runs the restore in this process, and on a backup
+// file that ends too early it asks on the console for the next volume and
+// waits for an answer: it is given no console to wait on.
+class NoConsoleInput {
+public:
+    explicit NoConsoleInput(bool on)
+    {
+        if (!on)
+            return;
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        m_saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+        ::dup2(null, 0);
+        ::close(null);
+    }
+    ~NoConsoleInput()
+    {
+        if (m_saved < 0)
+            return;
+        ::dup2(m_saved, 0);
+        ::close(m_saved);
+    }
+    NoConsoleInput(const NoConsoleInput &) = delete;
+    NoConsoleInput &operator=(const NoConsoleInput &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 // Runs one service to its end; every failure, the login's included, is
 // raised as `what` followed by the reason, with the server's error codes.
 void runService(const QString &server, const TFibServiceLogin &login, fibcore::Xpb &spb,
                 const TFibServiceLine &onLine, const QString &what, bool restoring)
 {
     QStringList errors;
+    const NoConsoleInput noInput(server.isEmpty());
     try {
         ServiceSession s(server, login);
         s.start(spb);
@@ -282,4 +315,13 @@ void TFibService::Restore(const QString &server, const TFibServiceLogin &login, 
                             e.GDSCode);
         throw;
     }
+}
+
+void TFibService::BringOnline(const QString &server, const TFibServiceLogin &login, const QString &database)
+{
+    fibcore::Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_properties);
+    spb.string(isc_spb_dbname, database.toUtf8());
+    spb.integer(isc_spb_options, isc_spb_prp_db_online);
+    runService(server, login, spb, nullptr, QStringLiteral("Przywrócenie bazy do pracy nie powiodło się"), false);
 }

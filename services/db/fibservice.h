@@ -55,4 +55,8 @@ public:
     // Throws EFibError.
     static void Restore(const QString &server, const TFibServiceLogin &login, const QString &backupFile,
                         const QString &database, const TFibServiceLine &onLine);
+
+    // Brings a database left in a shutdown state (a restore that did not
+    // end) back online. Throws EFibError.
+    static void BringOnline(const QString &server, const TFibServiceLogin &login, const QString &database);
 };

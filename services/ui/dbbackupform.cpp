@@ -5,12 +5,14 @@
 #include "services/dialogs/zephdialog.h"
 #include "services/ui/richlabel.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -37,24 +39,52 @@ TZeph_DBTools_Backup::TZeph_DBTools_Backup(const QStringList &databases, const T
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo1->setMaximumBlockCount(20000);
     root->addWidget(Memo1, 1);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setFormat(QStringLiteral("tabele: %v z %m"));
+    root->addWidget(ProgressBar1);
     auto *buttons = new QHBoxLayout;
+    CheckSprawdz = new QCheckBox(QStringLiteral("Sprawdź kopię próbnym odtworzeniem"), this);
+    CheckSprawdz->setObjectName(QStringLiteral("CheckSprawdz"));
+    CheckSprawdz->setChecked(true);
+    buttons->addWidget(CheckSprawdz);
     buttons->addStretch(1);
     BtnWykonaj = new QPushButton(QStringLiteral("Wykonaj"), this);
     BtnWykonaj->setObjectName(QStringLiteral("BtnWykonaj"));
     BtnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
     BtnZamknij->setObjectName(QStringLiteral("BtnZamknij"));
+    BtnPrzerwij = new QPushButton(QStringLiteral("Przerwij"), this);
+    BtnPrzerwij->setObjectName(QStringLiteral("BtnPrzerwij"));
+    BtnPrzerwij->setEnabled(false);
     buttons->addWidget(BtnWykonaj);
+    buttons->addWidget(BtnPrzerwij);
     buttons->addWidget(BtnZamknij);
     root->addLayout(buttons);
     connect(BtnWykonaj, &QPushButton::clicked, this, &TZeph_DBTools_Backup::Wykonaj);
     connect(BtnZamknij, &QPushButton::clicked, this, &TZeph_DBTools_Backup::reject);
+    connect(BtnPrzerwij, &QPushButton::clicked, this, &TZeph_DBTools_Backup::Przerwij);
     resize(640, 480);
 }
 
 TZeph_DBTools_Backup::~TZeph_DBTools_Backup()
 {
-    if (m_worker.joinable())
+    // The program is ending under a running backup: it stops and removes
+    // its file before the window goes.
+    if (m_worker.joinable()) {
+        m_cancel->Cancel();
         m_worker.join();
+    }
+}
+
+void TZeph_DBTools_Backup::Przerwij()
+{
+    if (!Running())
+        return;
+    BtnPrzerwij->setEnabled(false);
+    Memo2->appendPlainText(QStringLiteral("Przerywanie kopii…"));
+    m_cancel->Cancel();
 }
 
 void TZeph_DBTools_Backup::Wykonaj()
@@ -66,6 +96,11 @@ void TZeph_DBTools_Backup::Wykonaj()
     m_made.clear();
     BtnWykonaj->setEnabled(false);
     BtnZamknij->setEnabled(false);
+    BtnPrzerwij->setEnabled(true);
+    CheckSprawdz->setEnabled(false);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    m_cancel = std::make_unique<TBackupCancel>();
     // The window cannot close while the worker runs, so `this` outlives it;
     // every report is queued to the window's thread.
     auto post = [this](std::function<void()> fn) {
@@ -75,6 +110,14 @@ void TZeph_DBTools_Backup::Wykonaj()
     report.step = [post, this](const QString &s) { post([this, s] { Memo2->appendPlainText(s); }); };
     report.output = [post, this](const QString &s) { post([this, s] { Memo1->appendPlainText(s); }); };
     report.clearOutput = [post, this] { post([this] { Memo1->clear(); }); };
+    report.progress = [post, this](int done, int total) {
+        post([this, done, total] {
+            ProgressBar1->setRange(0, std::max(total, 1));
+            ProgressBar1->setValue(std::min(done, std::max(total, 1)));
+        });
+    };
+    TBackupCancel *cancel = m_cancel.get();
+    const bool verify = CheckSprawdz->isChecked();
     const QStringList databases = m_databases;
     const TFibServiceLogin login = m_login;
     const QDateTime now = Now();
@@ -83,7 +126,7 @@ void TZeph_DBTools_Backup::Wykonaj()
         QString error;
         bool ok = true;
         try {
-            made = RunDatabaseBackups(databases, login, now, report);
+            made = RunDatabaseBackups(databases, login, now, report, cancel, verify);
         } catch (const EFibError &e) {
             ok = false;
             error = e.Message;
@@ -102,7 +145,11 @@ void TZeph_DBTools_Backup::done(bool ok, const QString &error, const QStringList
     m_made = made;
     BtnWykonaj->setEnabled(true);
     BtnZamknij->setEnabled(true);
-    if (!ok) {
+    BtnPrzerwij->setEnabled(false);
+    CheckSprawdz->setEnabled(true);
+    if (!ok && m_cancel && m_cancel->Cancelled()) {
+        Memo2->appendPlainText(QStringLiteral("Kopię przerwano; plik kopii usunięto."));
+    } else if (!ok) {
         Memo2->appendPlainText(QStringLiteral("Błąd: ") + error);
         if (D)
             D->OK_Stop(error.toHtmlEscaped());

@@ -1,7 +1,10 @@
 #pragma once
 // The backup window: backs up the program's databases through the server's
 // backup service while the window stays responsive. The service runs on a
-// worker thread; its lines reach the window through the event loop.
+// worker thread; its lines reach the window through the event loop. Each
+// backup is checked by a trial restore (unless unticked) before it gets its
+// name; "Przerwij" stops it and removes its file.
+#include "services/db/dbbackup.h"
 #include "services/db/fibservice.h"
 
 #include <QDialog>
@@ -10,7 +13,9 @@
 #include <atomic>
 #include <thread>
 
+class QCheckBox;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class TZeph_Dialog;
 
@@ -24,7 +29,9 @@ public:
 
     QPlainTextEdit *Memo1;  // the server's lines
     QPlainTextEdit *Memo2;  // the steps
-    QPushButton *BtnWykonaj, *BtnZamknij;
+    QPushButton *BtnWykonaj, *BtnZamknij, *BtnPrzerwij;
+    QProgressBar *ProgressBar1;  // tables of the current phase
+    QCheckBox *CheckSprawdz;     // the trial restore
     bool first = true;
 
     bool Running() const { return m_worker.joinable(); }
@@ -34,6 +41,7 @@ public:
 
 public slots:
     void Wykonaj();
+    void Przerwij();
 
 signals:
     void backupFinished(bool ok);
@@ -49,5 +57,6 @@ private:
     TFibServiceLogin m_login;
     TZeph_Dialog *D;
     std::thread m_worker;
+    std::unique_ptr<TBackupCancel> m_cancel;
     QStringList m_made;
 };

@@ -1,10 +1,14 @@
 // The maintenance commands as a plant uses them: a demo plant backed up,
 // restored into a new file with every card, structure updates by script.
+#include "services/db/backupfile.h"
 #include "services/db/fibdb.h"
 #include "support/testdb.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -75,6 +79,93 @@ TEST(MaintCli, BackupOfTheDemoPlantRestoresEveryCard)
     EXPECT_TRUE(again.err.contains("już istnieje"));
     EXPECT_EQ(cli({"backup", "--database", dir + "/brak.fdb", "--to", dir + "/brak.gbk"}).code, 1);
     EXPECT_EQ(cli({"restore", "--database", dir + "/x.fdb"}).code, 2);
+}
+
+TEST(MaintCli, NightlyBackupKeepsTheNewestCheckedOnesAndACutOneIsNotRestored)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString dir = testdb::TempDir() + "/maint-nightly";
+    const QString folder = dir + "/kopie";
+    QDir().mkpath(folder);
+    const QString plant = dir + "/ORBANTA_DB.FDB";
+    ASSERT_EQ(cli({"seed-demo", "--database", plant, "--seed", "5"}).code, 0);
+    // Three checked backups of earlier nights and one nobody checked.
+    for (const QString day : {"01", "02", "03", "04"}) {
+        const QString f = folder + "/ORBANTA_DB_2026_01_" + day + "_02_00.gbk";
+        QFile g(f);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("x");
+        g.close();
+        TBackupManifest m;
+        m.file = QFileInfo(f).fileName();
+        m.verified = day != "04";
+        QString error;
+        ASSERT_TRUE(WriteBackupSideFiles(f, m, &error));
+    }
+    const CliRun b = cli({"backup", "--database", plant, "--dir", folder, "--keep", "2"});
+    ASSERT_EQ(b.code, 0) << b.err.toStdString();
+    EXPECT_TRUE(b.out.contains("Kopia sprawdzona: odtworzona do bazy próbnej")) << b.out.toStdString();
+    EXPECT_TRUE(b.out.contains("Usunięto starą kopię: " + folder + "/ORBANTA_DB_2026_01_01_02_00.gbk"));
+    QStringList left = QDir(folder).entryList({"*.gbk"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_EQ(left[0], "ORBANTA_DB_2026_01_03_02_00.gbk");  // the newest earlier checked one
+    EXPECT_EQ(left[1], "ORBANTA_DB_2026_01_04_02_00.gbk");  // never counted, never removed
+    EXPECT_TRUE(left[2].startsWith("ORBANTA_DB_20"));
+    EXPECT_TRUE(QFile::exists(folder + "/" + left[2] + ".sha256"));
+    EXPECT_TRUE(QFile::exists(folder + "/" + left[2] + ".json"));
+    EXPECT_FALSE(QFile::exists(folder + "/ORBANTA_DB_2026_01_02_02_00.gbk.json"));
+    EXPECT_EQ(cli({"backup", "--database", plant, "--to", dir + "/a.gbk", "--keep", "2"}).code, 2);
+
+    // The newest backup, cut short as a full disk or a killed copy leaves it.
+    QFile whole(folder + "/" + left[2]);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir + "/ucieta.gbk";
+    QFile c(cut);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(bytes.left(bytes.size() * 9 / 10));
+    c.close();
+    const CliRun r = cli({"restore", "--backup", cut, "--database", dir + "/z_ucietej.fdb"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Odtworzenie bazy danych nie powiodło się: serwer nie zakończył odtwarzania"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("Odtworzono"));
+    EXPECT_FALSE(QFile::exists(dir + "/z_ucietej.fdb"));
+}
+
+TEST(MaintCli, SigtermDuringABackupLeavesNoFileUnderABackupsName)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString dir = testdb::TempDir() + "/maint-sigterm";
+    QDir().mkpath(dir);
+    const QString plant = dir + "/duza.fdb";
+    ASSERT_EQ(cli({"seed-cards", "--database", plant, "--cards", "20000"}).code, 0);
+    const QString gbk = dir + "/przerwana.gbk";
+    QProcess p;
+    QByteArray out;
+    bool sent = false;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        out += p.readAllStandardOutput();
+        if (!sent && out.contains("writing data for table")) {
+            sent = true;
+            ::kill(pid_t(p.processId()), SIGTERM);
+        }
+    });
+    p.start(qEnvironmentVariable("ORBANTA_CLI"), {"backup", "--database", plant, "--to", gbk});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);  // it ended itself, after removing the file
+    EXPECT_FALSE(QFile::exists(gbk + ".part"));
+    if (p.exitCode() == 0) {
+        // The backup was done before the signal came: then it is whole.
+        EXPECT_TRUE(QFile::exists(gbk + ".sha256"));
+    } else {
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("przerwano na żądanie; plik kopii usunięto"));
+        EXPECT_TRUE(QDir(dir).entryList({"przerwana*"}, QDir::Files).isEmpty());
+    }
 }
 
 TEST(MaintCli, SqlUpdatePrintsTheLogAndFailsWhenACommandFailed)

@@ -8,11 +8,13 @@
 #include "services/db/fibservice.h"
 #include "services/dialogs/zephdialog.h"
 #include "services/ui/dbbackupform.h"
+#include "support/fbserver.h"
 #include "support/gallery.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +123,8 @@ TEST(Backup, EmbeddedRoundTripGivesTheSameCardsAndNeverOverwrites)
     ASSERT_EQ(made, QStringList{dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09.gbk")});
     EXPECT_TRUE(QFile::exists(made[0]));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Start generowania kopii bazy ORBANTA_DB.FDB"),
+                                  QStringLiteral("Sprawdzanie kopii: odtwarzanie do bazy próbnej"),
+                                  QStringLiteral("Sprawdzanie odtworzonej bazy"),
                                   QStringLiteral("Plik kopii :") + made[0] +
                                       QStringLiteral(" wygeneraowano w katalogu bazy")}));
     EXPECT_GT(lines.size(), 10);  // the server's verbose lines
@@ -269,4 +275,282 @@ TEST(BackupWindow, LinesScrollByWhileTheWindowStaysResponsive)
     EXPECT_FALSE(badDone.at(0).at(0).toBool());
     ASSERT_EQ(dialog.calls.size(), 1);
     EXPECT_TRUE(dialog.calls[0].startsWith(QStringLiteral("OK_Stop"))) << dialog.calls[0].toStdString();
+}
+
+namespace {
+
+// Twelve workstations and `cards` cards a day apart, enough for a cut file
+// to lose rows of the cards table.
+void fillPlant(TFibDatabase &db, int cards)
+{
+    testdb::Exec(db, QStringLiteral(
+                         "execute block as declare i integer = 1; begin while (i <= 12) do begin "
+                         "insert into stanowiska (id, nazwa, kopis) values (:i, 'Stanowisko ' || :i, 'hala'); "
+                         "i = i + 1; end end"));
+    testdb::Exec(db, QStringLiteral(
+                         "execute block as declare i integer = 0; declare d date; begin "
+                         "while (i < %1) do begin d = dateadd(i / 12 day to date '2020-01-01'); "
+                         "insert into karty (id_sr, rok, mc, dz, zr, tpp, la, cc) values (1 + mod(:i, 12), "
+                         "extract(year from :d), extract(month from :d), extract(day from :d), 1, 400 + mod(:i, 80), "
+                         "1000 + :i, 0.5); i = i + 1; end end")
+                         .arg(cards));
+}
+
+QString makePlant(const QString &dir, int cards)
+{
+    QDir().mkpath(dir);
+    const QString name = dir + QStringLiteral("/ORBANTA_DB.FDB");
+    EXPECT_TRUE(CreateFirebirdDatabase(name, "SYSDBA", QString(), OrbantaSchemaScript()).ok);
+    auto db = openDb(name);
+    fillPlant(*db, cards);
+    return name;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QString messageOf(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const EFibError &e) {
+        return e.Message;
+    }
+    return QStringLiteral("(no error)");
+}
+
+}  // namespace
+
+TEST(BackupLog, ReadsTheServicesLinesWithOrWithoutItsPrefix)
+{
+    TBackupLog b;
+    for (const char *l : {"gbak:readied database /x.fdb for backup", "gbak:    writing index RDB$PRIMARY1 ",
+                          "gbak:    writing data for table KARTY ", "gbak:10000 records written ",
+                          "gbak:12345 records written ", "    writing data for table KEV", "0 records written",
+                          "gbak:writing triggers ", "gbak:    writing trigger KARTY_BI ", "gbak:writing trigger messages ",
+                          "gbak:closing file, committing, and finishing. 1536 bytes written "})
+        b.Feed(QString::fromLatin1(l));
+    EXPECT_EQ(b.rows, (QMap<QString, qint64>{{"KARTY", 12345}, {"KEV", 0}}));
+    EXPECT_EQ(b.indexes, QStringList{"RDB$PRIMARY1"});
+    EXPECT_EQ(b.triggers, QStringList{"KARTY_BI"});
+    EXPECT_TRUE(b.backupFinished);
+    EXPECT_EQ(b.bytesWritten, 1536);
+    EXPECT_TRUE(b.errors.isEmpty());
+
+    TBackupLog r;
+    for (const char *l : {"gbak:restoring data for table KARTY ", "gbak:   10000 records restored ",
+                          "gbak:    restoring trigger KARTY_BI ", "gbak: ERROR:Unexpected end of file on backup file",
+                          "gbak:finishing, closing, and going home ",
+                          "gbak:adjusting the ONLINE and FORCED WRITES flags "})
+        r.Feed(QString::fromLatin1(l));
+    EXPECT_EQ(r.rows.value("KARTY"), 10000);
+    EXPECT_EQ(r.triggers, QStringList{"KARTY_BI"});
+    EXPECT_TRUE(r.restoreFinished);
+    EXPECT_TRUE(r.online);
+    EXPECT_EQ(r.errors.size(), 1);
+}
+
+TEST(BackupChecked, NamedOnlyWhenCompleteOwnerOnlyAndRestoredWhole)
+{
+    const QString dir = testdb::TempDir() + QStringLiteral("/checked-ok");
+    const QString name = makePlant(dir, 3000);
+    auto held = openDb(name);  // the program holds its database while backing up
+    const QString gbk = dir + QStringLiteral("/kopia.gbk");
+    QStringList steps;
+    TBackupRun run;
+    run.verify = true;
+    run.step = [&](const QString &s) { steps << s; };
+    const TBackupMade made = MakeBackup(name, gbk, run);
+    EXPECT_TRUE(made.local);
+    EXPECT_TRUE(made.manifest.verified);
+    EXPECT_EQ(made.manifest.rows.value("KARTY"), 3000);
+    EXPECT_EQ(made.manifest.rows.value("STANOWISKA"), 12);
+    EXPECT_EQ(made.manifest.structureVersion, 4);
+    EXPECT_FALSE(made.manifest.triggers.isEmpty());
+    EXPECT_TRUE(steps.join('\n').contains(QStringLiteral("Sprawdzanie kopii")));
+    // Nothing but the backup and its two side files, each owner-only.
+    EXPECT_EQ(QDir(dir).entryList({"kopia*"}, QDir::Files, QDir::Name),
+              (QStringList{"kopia.gbk", "kopia.gbk.json", "kopia.gbk.sha256"}));
+    for (const QString &f : {gbk, BackupChecksumFile(gbk), BackupManifestFile(gbk)})
+        EXPECT_EQ(modeOf(f), 0600) << f.toStdString();
+    QString error;
+    const QString sum = Sha256OfFile(gbk, &error);
+    EXPECT_EQ(made.manifest.sha256, sum);
+    QFile sumFile(BackupChecksumFile(gbk));
+    ASSERT_TRUE(sumFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sumFile.readAll(), sum.toLatin1() + "  kopia.gbk\n");  // as sha256sum -c reads it
+    EXPECT_EQ(QFileInfo(gbk).size(), made.manifest.size);
+
+    const TRestoreDone done = RestoreChecked(gbk, dir + QStringLiteral("/odtworzona.fdb"), TBackupRun());
+    EXPECT_TRUE(done.checksumChecked);
+    EXPECT_TRUE(done.comparedWithManifest);
+    EXPECT_TRUE(done.notes.isEmpty()) << done.notes.join('\n').toStdString();
+    EXPECT_EQ(done.rows.value("KARTY"), 3000);
+    EXPECT_EQ(done.rows, made.manifest.rows);
+    // The same name is never written over, and a restore never replaces a database.
+    EXPECT_TRUE(messageOf([&] { MakeBackup(name, gbk, TBackupRun()); }).contains(QStringLiteral("już istnieje")));
+    EXPECT_TRUE(messageOf([&] { RestoreChecked(gbk, dir + QStringLiteral("/odtworzona.fdb"), TBackupRun()); })
+                    .startsWith(QStringLiteral("Baza danych już istnieje")));
+}
+
+TEST(BackupChecked, CutFlippedOrMisdescribedBackupsAreRefusedAndLeaveNoDatabase)
+{
+    const QString dir = testdb::TempDir() + QStringLiteral("/checked-bad");
+    const QString name = makePlant(dir, 3000);
+    const QString gbk = dir + QStringLiteral("/dobra.gbk");
+    MakeBackup(name, gbk, TBackupRun());
+    QFile src(gbk);
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    const QByteArray good = src.readAll();
+    QFile man(BackupManifestFile(gbk));
+    ASSERT_TRUE(man.open(QIODevice::ReadOnly));
+    const TBackupManifest manifest = *TBackupManifest::FromJson(man.readAll(), nullptr);
+
+    enum Side { None, Both, LyingManifest };
+    const struct {
+        const char *what;
+        std::function<QByteArray()> bytes;
+        Side side;
+        QString reason;
+    } cases[] = {
+        {"cut to 90 %, with its side files", [&] { return good.left(good.size() * 9 / 10); }, Both,
+         QStringLiteral("suma kontrolna SHA-256 nie zgadza się")},
+        {"cut to 90 %, alone", [&] { return good.left(good.size() * 9 / 10); }, None,
+         QStringLiteral("serwer nie zakończył odtwarzania")},
+        {"cut to 10 %, alone", [&] { return good.left(good.size() / 10); }, None,
+         QStringLiteral("serwer nie zakończył odtwarzania")},
+        {"16 bytes flipped in a data page", [&] {
+             QByteArray b = good;
+             for (int i = 0; i < 16; ++i)
+                 b[b.size() * 6 / 10 + i] = char(b[b.size() * 6 / 10 + i] ^ 0x5A);
+             return b;
+         }, Both, QStringLiteral("suma kontrolna SHA-256 nie zgadza się")},
+        {"whole, but its description holds more cards", [&] { return good; }, LyingManifest,
+         QStringLiteral("inna liczba wierszy (KARTY: 3000 z 3001)")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir + QStringLiteral("/zla%1.gbk").arg(++n);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes());
+        }
+        if (c.side != None) {
+            TBackupManifest m = manifest;
+            m.file = QFileInfo(file).fileName();
+            if (c.side == LyingManifest) {
+                m.rows["KARTY"] = 3001;
+                m.sha256 = Sha256OfFile(file, nullptr);
+            }
+            QString error;
+            ASSERT_TRUE(WriteBackupSideFiles(file, m, &error)) << error.toStdString();
+        }
+        const QString restored = dir + QStringLiteral("/z%1.fdb").arg(n);
+        const QString message = messageOf([&] { RestoreChecked(file, restored, TBackupRun()); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Odtworzenie bazy danych nie powiodło się: ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(restored)) << message.toStdString();
+    }
+}
+
+TEST(BackupChecked, ACancelledBackupLeavesNoFile)
+{
+    const QString dir = testdb::TempDir() + QStringLiteral("/checked-cancel");
+    const QString name = makePlant(dir, 3000);
+    const QString gbk = dir + QStringLiteral("/przerwana.gbk");
+    TBackupCancel cancel;
+    TBackupRun run;
+    run.cancel = &cancel;
+    run.output = [&](const QString &line) {
+        if (line.contains(QStringLiteral("writing data for table")))
+            cancel.Cancel();  // stops the server's backup at once
+    };
+    const QString message = messageOf([&] { MakeBackup(name, gbk, run); });
+    EXPECT_EQ(message, QStringLiteral("Kopia bazy danych nie powiodła się: przerwano na żądanie; plik kopii usunięto."));
+    EXPECT_TRUE(QDir(dir).entryList({"przerwana*"}, QDir::Files).isEmpty());
+}
+
+TEST(BackupChecked, RotationCountsOnlyCheckedBackupsOfTheSameDatabase)
+{
+    const QString dir = testdb::TempDir() + QStringLiteral("/rotation");
+    QDir().mkpath(dir);
+    const auto put = [&](const QString &file, bool withManifest, bool verified) {
+        QFile f(dir + '/' + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        if (withManifest) {
+            TBackupManifest m;
+            m.file = file;
+            m.size = 1;
+            m.verified = verified;
+            QString error;
+            ASSERT_TRUE(WriteBackupSideFiles(dir + '/' + file, m, &error));
+        }
+    };
+    put("ORBANTA_DB_2026_12_01_02_00.gbk", true, true);
+    put("ORBANTA_DB_2026_12_02_02_00.gbk", true, false);   // not checked: kept, not counted
+    put("ORBANTA_DB_2026_12_03_02_00.gbk", false, false);  // no description: kept
+    put("ORBANTA_DB_2026_12_04_02_00.gbk", true, true);
+    put("ORBANTA_DB_2026_12_05_02_00.gbk", true, true);
+    put("ORBANTA_DB_2026_12_06_02_00.gbk", true, true);
+    put("FOTO_DB_2026_12_01_02_00.gbk", true, true);       // another database
+    put("ORBANTA_DB_reczna.gbk", true, true);              // not named by date
+    EXPECT_EQ(BackupsBeyond(dir, "ORBANTA_DB", 2),
+              (QStringList{dir + "/ORBANTA_DB_2026_12_01_02_00.gbk", dir + "/ORBANTA_DB_2026_12_04_02_00.gbk"}));
+    EXPECT_TRUE(BackupsBeyond(dir, "ORBANTA_DB", 4).isEmpty());
+    RemoveBackupFiles(dir + "/ORBANTA_DB_2026_12_01_02_00.gbk");
+    EXPECT_TRUE(QDir(dir).entryList({"ORBANTA_DB_2026_12_01*"}, QDir::Files).isEmpty());
+}
+
+TEST(BackupChecked, AServerKilledMidBackupOrMidRestoreLeavesNoBackupAndNoDatabase)
+{
+    if (const QString why = TestFbServer::Unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TestFbServer server;
+    QString error;
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    testdb::OpenToServer(server.Dir());
+    const QString name = server.DatabaseName(QStringLiteral("zaklad.fdb"));
+    ASSERT_TRUE(CreateFirebirdDatabase(name, "SYSDBA", server.Password(), OrbantaSchemaScript()).ok);
+    {
+        TFibDatabase db;
+        db.DBName = name;
+        db.DBParams = server.DBParams();
+        db.Open();
+        fillPlant(db, 30000);
+    }
+    TBackupRun run;
+    run.login.password = server.Password();
+    const QString gbk = server.Dir() + QStringLiteral("/zabita.gbk");
+    run.output = [&](const QString &) { server.Kill(); };  // at the server's first line
+    const QString message = messageOf([&] { MakeBackup(name, gbk, run); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Kopia bazy danych nie powiodła się: "))) << message.toStdString();
+    EXPECT_TRUE(QDir(server.Dir()).entryList({"zabita*"}, QDir::Files).isEmpty());
+
+    // A whole backup; the server dies while restoring it.
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    run.output = nullptr;
+    const QString good = server.Dir() + QStringLiteral("/dobra.gbk");
+    MakeBackup(name, good, run);
+    const QString restored = server.Dir() + QStringLiteral("/odtworzona.fdb");
+    const QString restoredName = server.DatabaseName(QStringLiteral("odtworzona.fdb"));
+    run.output = [&](const QString &line) {
+        if (line.contains(QStringLiteral("restoring data for table KARTY")))
+            server.Kill();
+    };
+    const QString restoreMessage = messageOf([&] { RestoreChecked(good, restoredName, run); });
+    EXPECT_TRUE(restoreMessage.startsWith(QStringLiteral("Odtworzenie bazy danych nie powiodło się: ")))
+        << restoreMessage.toStdString();
+    EXPECT_FALSE(QFile::exists(restored));
+    // The retry is not refused and restores everything.
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    run.output = nullptr;
+    EXPECT_EQ(RestoreChecked(good, restoredName, run).rows.value("KARTY"), 30000);
 }
