@@ -368,6 +368,8 @@ TBackupMade MakeBackup(const QString &databaseName, const QString &backupFile, c
     if (!log.backupFinished || !log.errors.isEmpty())
         throw fail(QStringLiteral("serwer nie zakończył kopii%1")
                        .arg(log.errors.isEmpty() ? QString() : QStringLiteral(" (") + log.errors.join(QStringLiteral("; ")) + QLatin1Char(')')));
+    if (run.progress)
+        run.progress(tableCount, tableCount);
     m.rows = log.rows;
     m.indexes = log.indexes;
     m.triggers = log.triggers;
@@ -512,6 +514,8 @@ TRestoreDone RestoreChecked(const QString &backupFile, const QString &databaseNa
         throw EFibError(restoreFailed(missing.join(QStringLiteral("; ")) + QStringLiteral(". Niepełną bazę usunięto.")));
     }
     done.comparedWithManifest = expected != nullptr;
+    if (run.progress && tableCount > 0)
+        run.progress(tableCount, tableCount);
     return done;
 }
 

@@ -50,7 +50,15 @@ QString EFibError::ForUser() const
     else if (GDSCode == isc_io_error && Message.contains(QLatin1String("\"open\""))
              && Message.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
         why = QStringLiteral("Nie ma pliku bazy danych o tej nazwie.");
+    else if (FibDiskFull(Message))
+        why = QStringLiteral("Brak miejsca na dysku.");
     return why.isEmpty() ? Message : why + QStringLiteral(" (") + Message + QLatin1Char(')');
+}
+
+bool FibDiskFull(const QString &engineText)
+{
+    return engineText.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+           || engineText.contains(QLatin1String("disk space exhausted"), Qt::CaseInsensitive);
 }
 
 bool EFibError::DatabaseInUse() const

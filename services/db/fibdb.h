@@ -48,6 +48,9 @@ public:
     QString ForUser() const;
 };
 
+// The engine's text says a disk is full (a write of the database, a backup file).
+bool FibDiskFull(const QString &engineText);
+
 // What a transaction is for. A read sees what others have committed and
 // never waits; a write waits for a locked row at most LockTimeout seconds.
 enum class TFibTrKind { Read, Write };

@@ -223,8 +223,11 @@ void runService(const QString &server, const TFibServiceLogin &login, fibcore::X
     } catch (const EFibError &e) {
         throw EFibError(what + QStringLiteral(": ") + serviceReason(e, restoring), e.Kind, e.SQLCode, e.GDSCode);
     }
-    if (!errors.isEmpty())
-        throw EFibError(what + QStringLiteral(": ") + errors.join(QLatin1Char('\n')));
+    if (!errors.isEmpty()) {
+        const QString text = errors.join(QLatin1Char('\n'));
+        throw EFibError(what + QStringLiteral(": ")
+                        + (FibDiskFull(text) ? QStringLiteral("Brak miejsca na dysku. (") + text + QLatin1Char(')') : text));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 
 #include <csignal>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,28 @@ TEST(MaintCli, SigtermDuringABackupLeavesNoFileUnderABackupsName)
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("przerwano na żądanie; plik kopii usunięto"));
         EXPECT_TRUE(QDir(dir).entryList({"przerwana*"}, QDir::Files).isEmpty());
     }
+}
+
+TEST(MaintCli, ABackupOntoAFullDiskSaysSoAndLeavesNoFile)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const QString dir = testdb::TempDir() + "/maint-full";
+    const QString small = dir + "/maly-dysk";
+    QDir().mkpath(small);
+    // A disk of 300 KB: the demo plant's backup needs about 800 KB.
+    if (::geteuid() != 0 || QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=300k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here (needs root)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {path}); }
+    } unmount{small};
+    const QString plant = dir + "/ORBANTA_DB.FDB";
+    ASSERT_EQ(cli({"seed-demo", "--database", plant, "--seed", "2"}).code, 0);
+    const CliRun b = cli({"backup", "--database", plant, "--to", small + "/kopia.gbk"});
+    EXPECT_EQ(b.code, 1);
+    EXPECT_TRUE(b.err.startsWith("Kopia bazy danych nie powiodła się: Brak miejsca na dysku. (")) << b.err.toStdString();
+    EXPECT_TRUE(QDir(small).entryList(QDir::Files).isEmpty());
 }
 
 TEST(MaintCli, SqlUpdatePrintsTheLogAndFailsWhenACommandFailed)

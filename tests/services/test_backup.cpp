@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -553,4 +555,41 @@ TEST(BackupChecked, AServerKilledMidBackupOrMidRestoreLeavesNoBackupAndNoDatabas
     ASSERT_TRUE(server.Start(&error)) << error.toStdString();
     run.output = nullptr;
     EXPECT_EQ(RestoreChecked(good, restoredName, run).rows.value("KARTY"), 30000);
+}
+
+TEST(BackupWindow, ProgressCountsTablesAndPrzerwijStopsAndRemovesTheFile)
+{
+    const QString dir = testdb::TempDir() + QStringLiteral("/backup-win-stop");
+    const QString name = makePlant(dir, 3000);
+    TScriptedDialog dialog;
+    TZeph_DBTools_Backup w({name}, TFibServiceLogin(), &dialog);
+    w.Now = [] { return kNow; };
+    EXPECT_TRUE(w.CheckSprawdz->isChecked());  // a trial restore unless unticked
+    EXPECT_FALSE(w.BtnPrzerwij->isEnabled());
+    w.show();
+    QSignalSpy finished(&w, &TZeph_DBTools_Backup::backupFinished);
+    formstest::Click(&w, "BtnWykonaj");
+    EXPECT_TRUE(w.BtnPrzerwij->isEnabled());
+    formstest::Click(&w, "BtnPrzerwij");
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(w.Memo2->toPlainText().endsWith(QStringLiteral("Kopię przerwano; plik kopii usunięto.")))
+        << w.Memo2->toPlainText().toStdString();
+    EXPECT_TRUE(dialog.calls.isEmpty()) << dialog.calls.join('\n').toStdString();  // asked for, not a failure
+    EXPECT_EQ(QDir(dir).entryList({QStringLiteral("*.gbk*")}, QDir::Files), QStringList());
+
+    // Done to the end, the bar is full; the window closed under a running
+    // backup (the program ending) stops it and removes the file.
+    formstest::Click(&w, "BtnWykonaj");
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_TRUE(finished.at(1).at(0).toBool());
+    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->maximum());
+    EXPECT_GT(w.ProgressBar1->maximum(), 10);
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09.gbk")));
+    {
+        TZeph_DBTools_Backup ending({name}, TFibServiceLogin(), &dialog);
+        ending.Now = [] { return QDateTime(QDate(2026, 3, 6), QTime(7, 0)); };
+        formstest::Click(&ending, "BtnWykonaj");
+    }
+    EXPECT_EQ(QDir(dir).entryList({QStringLiteral("*_2026_03_06_*")}, QDir::Files), QStringList());
 }
