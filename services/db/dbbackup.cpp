@@ -261,6 +261,22 @@ bool BackupFolderReachable(const QString &server, const QString &backupFile)
     return folder.isDir() && folder.isWritable();
 }
 
+QString PreUpdateBackupFile(const QString &databaseName, const QDateTime &now)
+{
+    const TBackupTarget t = BackupTargetFor(databaseName, now);
+    const qsizetype cut = std::max(t.database.lastIndexOf(QLatin1Char('/')), t.database.lastIndexOf(QLatin1Char('\\')));
+    QString base = t.database.mid(cut + 1);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    const QString stem = t.database.left(cut + 1) + base + QStringLiteral("_przed_aktualizacja_")
+                         + now.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
+    QString file = stem + QStringLiteral(".gbk");
+    for (int n = 2; IsThisComputer(t.server) && QFileInfo::exists(file); ++n)
+        file = stem + QStringLiteral("_%1.gbk").arg(n);
+    return file;
+}
+
 TBackupMade MakeBackup(const QString &databaseName, const QString &backupFile, const TBackupRun &run)
 {
     Busy busy;

@@ -66,6 +66,11 @@ struct TBackupMade {
 bool BackupFolderReachable(const QString &server, const QString &backupFile);
 bool IsThisComputer(const QString &server);
 
+// The backup taken before a structure update: beside the database, named
+// by the second ("BASE_przed_aktualizacja_YYYY_MM_DD_HH_NN_SS.gbk"), with
+// "_2", "_3" … added when such a file of this computer exists.
+QString PreUpdateBackupFile(const QString &databaseName, const QDateTime &now);
+
 // Backs up `databaseName` (a connection name) into `backupFile` (the path as
 // its server sees it). Throws EFibError with the reason in Polish.
 TBackupMade MakeBackup(const QString &databaseName, const QString &backupFile, const TBackupRun &run);

@@ -35,4 +35,12 @@ public:
 
     int UsedCount() const;
     int FailedCount() const;
+
+    // The commands that destroy data or change who may do what (a table
+    // dropped, rows of the accounts or rights tables changed, GRANT, REVOKE,
+    // database users or roles), each as "polecenie N: what it does".
+    QStringList DestructiveCommands() const;
 };
+
+// A failed command's reason in Polish, the server's text after it.
+QString UpdateFailureText(const class EFibError &e);

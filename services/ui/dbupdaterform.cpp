@@ -1,6 +1,12 @@
 #include "services/ui/dbupdaterform.h"
 
+#include "services/db/dbbackup.h"
+#include "services/db/fibdb.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/ui/richlabel.h"
+
+#include <QEventLoop>
+#include <thread>
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -31,8 +37,8 @@ QPlainTextEdit *memo(const char *name, QWidget *parent)
 }  // namespace
 
 TZeph_DBTools_Updater::TZeph_DBTools_Updater(const QString &caption, const QStringList &script, TFibDatabase *db,
-                                             QWidget *parent)
-    : QDialog(parent), m_script(script), FibQ(db)
+                                             QWidget *parent, TZeph_Dialog *dialog)
+    : QDialog(parent), m_script(script), FibQ(db), D(dialog)
 {
     setObjectName(QStringLiteral("Zeph_DBTools_Updater"));
     setWindowTitle(QStringLiteral("Aktualizator bazy danych SQL"));
@@ -71,13 +77,82 @@ TZeph_DBTools_Updater::TZeph_DBTools_Updater(const QString &caption, const QStri
     resize(640, 560);
 }
 
+void TZeph_DBTools_Updater::refuse(const QString &text)
+{
+    Memo2->setPlainText(text);
+    if (D)
+        D->OK_Stop(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
+// A checked backup of the database, on a worker thread while the window
+// shows the steps.
+bool TZeph_DBTools_Updater::backUp()
+{
+    const QString file = PreUpdateBackupFile(FibQ->DBName, Now());
+    TBackupRun run;
+    run.login.user = FibQ->UserName().isEmpty() ? QStringLiteral("SYSDBA") : FibQ->UserName();
+    run.login.password = FibQ->Password();
+    run.verify = true;
+    run.step = [this](const QString &s) {
+        QMetaObject::invokeMethod(this, [this, s] { Memo2->appendPlainText(s); }, Qt::QueuedConnection);
+    };
+    Memo2->setPlainText(QStringLiteral("Kopia bazy danych przed aktualizacją…"));
+    QString error;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            MakeBackup(FibQ->DBName, file, run);
+        } catch (const EFibError &e) {
+            error = e.Message;
+        }
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (!error.isEmpty()) {
+        refuse(error + QStringLiteral("\nNie wykonano żadnego polecenia skryptu."));
+        return false;
+    }
+    BackupFile = file;
+    Memo2->appendPlainText(QStringLiteral("Kopia przed aktualizacją (sprawdzona): ") + BackupFile);
+    return true;
+}
+
 void TZeph_DBTools_Updater::Wykonaj()
 {
     BtnWykonaj->setEnabled(false);
     Script.compile(m_script);
+    if (!FibQ)
+        return;
+    if (Script.dropped > 0 || Script.UsedCount() == 0) {
+        QStringList log;
+        Script.executeupd(*FibQ, log);  // runs nothing: says why
+        refuse(log.join(QLatin1Char('\n')));
+        return;
+    }
+    const QStringList destructive = Script.DestructiveCommands();
+    if (!destructive.isEmpty()) {
+        const bool yes = D && D->YesNo(QStringLiteral("Skrypt usuwa dane albo zmienia konta lub prawa:<br>%1<br><br>"
+                                                      "Wykonać go mimo to ?")
+                                           .arg(destructive.join(QStringLiteral("<br>")).toHtmlEscaped()),
+                                       true);
+        if (!yes) {
+            Memo2->setPlainText(QStringLiteral("Nie wykonano żadnego polecenia."));
+            BtnWykonaj->setEnabled(true);
+            return;
+        }
+    }
+    if (!backUp())
+        return;
+    const QString before = Memo2->toPlainText();
     QStringList log;
-    if (FibQ)
-        Script.executeupd(*FibQ, log);
-    Memo2->setPlainText(log.join(QLatin1Char('\n')));
+    Script.executeupd(*FibQ, log);
+    for (int i = 1; i < TFUpdateScript::kSlots; ++i)
+        if (Script.ucommands[i].use && Script.ucommands[i].fail)
+            log << QStringLiteral("Polecenie %1 (nr %2) nie wykonane: %3")
+                       .arg(i)
+                       .arg(Script.ucommands[i].nr)
+                       .arg(Script.ucommands[i].error);
+    Memo2->setPlainText(before + QLatin1Char('\n') + log.join(QLatin1Char('\n')));
     Tag = 10;
 }

@@ -209,7 +209,34 @@ TEST(MaintCli, SqlUpdatePrintsTheLogAndFailsWhenACommandFailed)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "-------------\nalter table stanowiska add nowe_pole integer\n>Ok\n-------------\n"
                      "update brak_tabeli set x = 1\n>Nie wykonano\n-------------\nupdate stanowiska set nowe_pole = 1\n>Ok\n");
-    EXPECT_TRUE(r.err.contains("Polecenie 2 (nr 2)")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Polecenie 2 (nr 2) nie wykonane: nieznana tabela (")) << r.err.toStdString();
+    // A checked backup came first, named on the error stream.
+    EXPECT_TRUE(r.err.startsWith("Kopia przed aktualizacją (sprawdzona): " + dir + "/upd_przed_aktualizacja_20"))
+        << r.err.toStdString();
+    const QStringList backups = QDir(dir).entryList({"upd_przed_aktualizacja_*.gbk"}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir + "/" + backups[0] + ".sha256"));
+
+    // Dropping a table needs to be meant; nothing runs without it.
+    QFile drop(dir + "/usun.sql");
+    ASSERT_TRUE(drop.open(QIODevice::WriteOnly));
+    drop.write("## 1\nalter table stanowiska add trzecie_pole integer\n## 2\ndrop table spl\n");
+    drop.close();
+    const CliRun refused = cli({"sql-update", "--database", db, "--script", drop.fileName()});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(refused.err.contains("polecenie 2: usuwa tabelę SPL")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty());
+    // More than 200 commands: refused whole.
+    QFile longer(dir + "/dlugi.sql");
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write("##\nalter table stanowiska add czwarte_pole integer\n");
+    for (int i = 0; i < 200; ++i)
+        longer.write("##\nselect 1 from rdb$database\n");
+    longer.close();
+    const CliRun tooLong = cli({"sql-update", "--database", db, "--script", longer.fileName()});
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_TRUE(tooLong.err.startsWith("Skrypt ma 201 poleceń")) << tooLong.err.toStdString();
+    EXPECT_TRUE(tooLong.out.isEmpty());
 
     QFile ok(dir + "/dobry.sql");
     ASSERT_TRUE(ok.open(QIODevice::WriteOnly));
@@ -218,4 +245,5 @@ TEST(MaintCli, SqlUpdatePrintsTheLogAndFailsWhenACommandFailed)
     const CliRun good = cli({"sql-update", "--database", db, "--script", ok.fileName()});
     EXPECT_EQ(good.code, 0) << good.err.toStdString();
     EXPECT_TRUE(good.out.endsWith(">Ok\n"));
+    EXPECT_EQ(QDir(dir).entryList({"upd_przed_aktualizacja_*.gbk"}, QDir::Files).size(), 2);  // the same second too
 }
