@@ -98,15 +98,25 @@ int main(int argc, char **argv)
             };
             TForm_main *form = program.Form.get();
             QObject::connect(form, &TForm_main::closed, &app, [&exitCode] { QCoreApplication::exit(exitCode); });
-            program.Show();
-            // The first activation connects; some window systems never activate a
-            // window that was not clicked, so the sequence is also queued here.
-            QTimer::singleShot(0, form, &TForm_main::FormActivate);
-            const int code = app.exec();
-            if (endRequest.Requested())
+            // An end asked for while a start-up message was on screen (a
+            // serwer.ini that cannot be used, a crash report) closed it; the
+            // main window is then not shown at all.
+            int code = 0;
+            if (!endRequest.Requested()) {
+                program.Show();
+                // The first activation connects; some window systems never activate a
+                // window that was not clicked, so the sequence is also queued here.
+                QTimer::singleShot(0, form, &TForm_main::FormActivate);
+                code = app.exec();
+            }
+            // Asked to end from outside, the program ends as asked (0), also
+            // when the connection it was making broke off because of it.
+            if (endRequest.Requested()) {
                 form->SavePosition();
-            else
+                exitCode = 0;
+            } else {
                 exitCode = code;
+            }
             X.LOG->Eureka_AntiFreze(false, 0, nullptr);
             qInstallMessageHandler(g_previous);
             g_program = nullptr;

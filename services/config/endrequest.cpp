@@ -118,6 +118,12 @@ void TEndRequest::watch()
         return now < until || (RunningBackups() > 0 && now < cleanupUntil);
     };
     while (!m_done && inTime()) {
+        // Still connecting (a server that takes the connection and never
+        // answers): the client library cannot be interrupted, and nothing of
+        // the program is open on the database yet, so it ends here, as asked.
+        if (FibConnectsInProgress() > 0 && RunningBackups() == 0
+            && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300))
+            ::_exit(0);
         pollfd p{m_watchPipe[0], POLLIN, 0};
         if (::poll(&p, 1, 100) > 0 && ::read(m_watchPipe[0], &c, 1) == 1 && c == 'E')
             return;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -226,8 +227,18 @@ std::set<IAttachment *> &registry()
 
 }  // namespace
 
+namespace {
+std::atomic<int> g_connecting{0};
+
+struct Connecting {
+    Connecting() { ++g_connecting; }
+    ~Connecting() { --g_connecting; }
+};
+}  // namespace
+
 bool KeepingSignalsDo(const std::function<bool()> &fn)
 {
+    const Connecting connecting;
     static bool kept = false;
     if (kept)
         return fn();
@@ -267,6 +278,11 @@ void UnregisterAttachment(IAttachment *att)
 }
 
 }  // namespace fibcore
+
+int FibConnectsInProgress()
+{
+    return fibcore::g_connecting;
+}
 
 void FibCancelRunningStatements()
 {

@@ -50,6 +50,9 @@ QString EFibError::ForUser() const
     else if (GDSCode == isc_io_error && Message.contains(QLatin1String("\"open\""))
              && Message.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
         why = QStringLiteral("Nie ma pliku bazy danych o tej nazwie.");
+    else if (GDSCode == isc_connect_reject)
+        why = QStringLiteral("Serwer nie odpowiada: pod tym adresem przyjmuje połączenie, ale nie odpowiada jak serwer "
+                             "bazy danych (sprawdź nazwę i port w serwer.ini).");
     else if (FibDiskFull(Message))
         why = QStringLiteral("Brak miejsca na dysku.");
     return why.isEmpty() ? Message : why + QStringLiteral(" (") + Message + QLatin1Char(')');
@@ -150,6 +153,9 @@ void TFibDatabase::Open()
         // Texts travel in the database's own character set; the layer converts.
         dpb.string(isc_dpb_lc_ctype, QByteArrayLiteral("WIN1250"));
         dpb.integer(isc_dpb_sql_dialect, SQLDialect);
+        // A host that takes the connection and never answers is given up in
+        // seconds, not after the client's three minutes.
+        dpb.integer(isc_dpb_connect_timeout, kFibConnectTimeoutSeconds);
         Status st;
         const QByteArray name = DBName.toUtf8();
         att = fibcore::KeepingSignals(

@@ -48,6 +48,9 @@ public:
     QString ForUser() const;
 };
 
+// How long a connection waits for a server to answer.
+inline constexpr int kFibConnectTimeoutSeconds = 15;
+
 // The engine's text says a disk is full (a write of the database, a backup file).
 bool FibDiskFull(const QString &engineText);
 
@@ -265,6 +268,10 @@ void FibTrace(const QString &where, const EFibError &e);
 // Cancels what runs on every open attachment of the process (any thread; for
 // a request to end the program): the running statement fails at once.
 void FibCancelRunningStatements();
+
+// Connections (attachments, service managers) being made now, on any
+// thread: a call the client library cannot be made to give up.
+int FibConnectsInProgress();
 
 // The client library's end for the process: once, after every attachment is
 // closed and the application object is gone, as the last thing before main

@@ -40,6 +40,7 @@ public:
         fibcore::Xpb spb(IXpbBuilder::SPB_ATTACH);
         spb.tag(isc_spb_utf8_filename);
         spb.string(isc_spb_user_name, login.user.toUtf8());
+        spb.integer(isc_spb_connect_timeout, kFibConnectTimeoutSeconds);
         if (!login.password.isEmpty())
             spb.string(isc_spb_password, login.password.toUtf8());
         const QByteArray name = TFibService::ManagerName(server).toUtf8();

@@ -17,7 +17,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +139,51 @@ TEST(EndFromOutside, WithTheStartUpQuestionOpen)
         QString why;
         EXPECT_TRUE(plant.opens(&why)) << why.toStdString();
     }
+}
+
+TEST(EndFromOutside, WithAServerIniMessageOnScreenOrAServerThatNeverAnswers)
+{
+    if (program().isEmpty())
+        GTEST_SKIP() << "ORBANTA_GUI not set";
+    const Plant plant;
+    ASSERT_TRUE(plant.ok);
+    // Takes connections and never answers (the kernel accepts them).
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{silent};
+    const struct {
+        const char *what;
+        QByteArray ini;
+    } cases[] = {
+        {"serwer.ini in UTF-16: its message is on screen",
+         QByteArray("\xFF\xFE[\0s\0q\0l\0]\0\n\0", 12)},
+        {"a server that never answers",
+         "[sql]\nbaza=127.0.0.1/" + QByteArray::number(ntohs(addr.sin_port)) + ":/zaklad/\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile ini(plant.root + QStringLiteral("/serwer.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.ini);
+        ini.close();
+        auto p = plant.start();
+        QThread::msleep(1500);
+        const qint64 took = endWith(*p, SIGTERM);
+        ASSERT_GE(took, 0) << "did not end";
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    QFile::remove(plant.root + QStringLiteral("/serwer.ini"));
 }
 
 TEST(EndFromOutside, SecondCopyOnTheSameDatabase)
