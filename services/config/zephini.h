@@ -1,7 +1,10 @@
 #pragma once
 // Settings in INI form: files on disk and INI texts kept in database BLOBs.
 // Sections and keys are matched without regard to letter case; their order
-// is kept; lines are written with CR LF.
+// is kept; lines are written with CR LF. A ';' at the start of a line, or
+// after a blank in a value, begins a comment; a value the reader would cut
+// that way (or one that begins with a double quote) is written in double
+// quotes, which the reader takes off.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
