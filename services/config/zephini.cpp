@@ -108,8 +108,14 @@ void TZephIniFile::Reload()
     if (m_fileName.isEmpty())
         return;
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        // There but unreadable is not the same as no file at all.
+        const QFileInfo fi(m_fileName);
+        if (fi.exists())
+            m_loadProblem = fi.isDir() ? QStringLiteral("to jest folder, nie plik")
+                                       : QStringLiteral("brak prawa do odczytu pliku");
         return;
+    }
     QByteArray raw;
     m_loadProblem = readChecked(f, raw);
     if (!m_loadProblem.isEmpty())

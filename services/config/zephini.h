@@ -28,8 +28,9 @@ public:
     // Longest line a settings file may have; a longer one is garbage, and the
     // file is refused before it is parsed.
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
-    // Why the file was read as empty (UTF-16, a line over kMaxLineBytes), in
-    // Polish; empty when it was read.
+    // Why the file was read as empty (UTF-16, a line over kMaxLineBytes, a
+    // file that is there but cannot be read), in Polish; empty when it was
+    // read or is not there.
     QString LoadProblem() const { return m_loadProblem; }
     // Keys standing before the first section (ignored by every Read*).
     QStringList KeysOutsideSections() const { return m_outsideKeys; }
