@@ -78,6 +78,15 @@ QString quoted(const QString &s)
     return QStringLiteral("„") + s + QStringLiteral("”");
 }
 
+// The first control character of a text (NUL, tab, DEL, C1…); none: -1.
+int controlCharacter(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.category() == QChar::Other_Control)
+            return c.unicode();
+    return -1;
+}
+
 }  // namespace
 
 TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
@@ -90,6 +99,10 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
         lines.first().remove(0, 1);
     if (lines.isEmpty() || lines.first().trimmed().isEmpty()) {
         error(1, QStringLiteral("brak wiersza nagłówka z nazwami kolumn"));
+        return r;
+    }
+    if (const int code = controlCharacter(lines.first()); code >= 0) {
+        error(1, QStringLiteral("znak sterujący (kod %1) w wierszu nagłówka").arg(code));
         return r;
     }
     const QChar sep = lines.first().contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
@@ -124,6 +137,12 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
         bool ok = true;
         for (int c = 0; c < header.size(); ++c) {
             const QString name = header[c];
+            // Nothing a number could hold; a text the card would never show.
+            if (const int code = controlCharacter(fields[c]); code >= 0) {
+                error(line, QStringLiteral("znak sterujący (kod %1) w kolumnie %2").arg(code).arg(name));
+                ok = false;
+                continue;
+            }
             QString v = fields[c].trimmed();
             if (v.isEmpty() && known[name].kind != Kind::Station && known[name].kind != Kind::Year
                 && known[name].kind != Kind::Month && known[name].kind != Kind::Day && known[name].kind != Kind::Shift)
@@ -163,7 +182,14 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
             }
             switch (col.kind) {
             case Kind::Station: row.station = int(x); break;
-            case Kind::Year: row.rok = int(x); break;
+            case Kind::Year:
+                // A card of another year would be stored where no list shows it.
+                row.rok = int(x);
+                if (x < kKartaRokMin || x > kKartaRokMax) {
+                    error(line, QStringLiteral("rok %1 spoza zakresu %2–%3").arg(v).arg(kKartaRokMin).arg(kKartaRokMax));
+                    ok = false;
+                }
+                break;
             case Kind::Month: row.mc = int(x); break;
             case Kind::Day: row.dz = int(x); break;
             case Kind::Shift: row.zr = int(x); break;
@@ -227,7 +253,7 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
                 continue;
             }
             const QString dating = kartawartosci::DatowanieText(row.rok, row.mc, row.dz, row.zr);
-            if (row.rok < 1 || row.rok > 9999 || !QDate(row.rok, row.mc, row.dz).isValid()) {
+            if (!QDate(row.rok, row.mc, row.dz).isValid()) {
                 error(row.line, QStringLiteral("datowanie %1-%2-%3 nie jest datą kalendarzową")
                                     .arg(row.rok)
                                     .arg(row.mc, 2, 10, QLatin1Char('0'))

@@ -9,6 +9,7 @@
 #include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/flowlayout.h"
@@ -348,7 +349,7 @@ void TForm_main::buildUi()
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Rok"), Panel_karty);
     SpinEdit1 = new QSpinBox(Panel_karty);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(1900, 2200);
+    SpinEdit1->setRange(kKartaRokMin, kKartaRokMax);
     SpinEdit1->setValue(QDate::currentDate().year());
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("Miesiąc"), Panel_karty);
     SpinEdit2 = new QSpinBox(Panel_karty);

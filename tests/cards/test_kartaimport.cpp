@@ -145,12 +145,12 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
     EXPECT_EQ(ccErrors, (QStringList{"2: liczba 1e308 w kolumnie cc spoza zakresu 0–9999999,99",
                                      "3: liczba 10000000 w kolumnie cc spoza zakresu 0–9999999,99"}));
 
-    // A field whose conversion stops at a NUL still keeps to the range.
+    // A field whose conversion would stop at a NUL is refused for the NUL.
     const TImportWynik nul = ImportKart(
         *f.db, QStringLiteral("stanowisko;rok;mc;dz;zr\n%1;2026;3;14;9999999999999").arg(station) + QChar(0) + "1\n", 4);
     ASSERT_EQ(nul.bledy.size(), 1);
     EXPECT_EQ(nul.bledy.first().linia, 2);
-    EXPECT_TRUE(nul.bledy.first().tekst.endsWith("w kolumnie zr nie jest liczbą")) << nul.bledy.first().tekst.toStdString();
+    EXPECT_EQ(nul.bledy.first().tekst, "znak sterujący (kod 0) w kolumnie zr");
     EXPECT_EQ(cards(), 1);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev").toInt(), 0);
 
@@ -159,4 +159,47 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
     for (const TImportBlad &b : h.bledy)
         headerErrors << QString::number(b.linia) + ": " + b.tekst;
     EXPECT_EQ(headerErrors, (QStringList{"1: nieznana kolumna „t99”", "1: brak kolumny „zr”"}));
+}
+
+// Cards of years no list shows, and fields with control characters (a NUL
+// the number conversion would stop at), are refused with their lines.
+TEST_F(CardImport, YearsOutsideTheYearBoxAndControlCharactersAreRefused)
+{
+    const QString nul(QChar(0));
+    const QString file = QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n"
+                                        "%1;202;3;2;1;1\n"         // 2
+                                        "%1;26;3;2;1;1\n"          // 3
+                                        "%1;1899;12;31;1;1\n"      // 4
+                                        "%1;2201;1;1;1;1\n"        // 5
+                                        "%1;1900;1;1;1;1\n"        // 6: the first year of the box
+                                        "%1;2200;12;31;2;1\n"      // 7: the last
+                                        "%1;2026;3;2;1;1")          // 8: a NUL after a good number
+                             .arg(station)
+                         + nul
+                         + QStringLiteral("5\n"
+                                          "%1;2026;3;3;1;\t12\n"     // 9: a tab
+                                          "%1;2026;3;4;1\u0085;1\n"  // 10: a C1 control
+                                          "%1;2026;3;5;1;\x7f\n")    // 11: DEL, where a value may be left out
+                               .arg(station);
+    const TImportWynik r = ImportKart(*f.db, file, 4);
+    QStringList got;
+    for (const TImportBlad &b : r.bledy)
+        got << QString::number(b.linia) + ": " + b.tekst;
+    EXPECT_EQ(got, (QStringList{
+                       "2: rok 202 spoza zakresu 1900–2200",
+                       "3: rok 26 spoza zakresu 1900–2200",
+                       "4: rok 1899 spoza zakresu 1900–2200",
+                       "5: rok 2201 spoza zakresu 1900–2200",
+                       "8: znak sterujący (kod 0) w kolumnie iw",
+                       "9: znak sterujący (kod 9) w kolumnie iw",
+                       "10: znak sterujący (kod 133) w kolumnie zr",
+                       "11: znak sterujący (kod 127) w kolumnie iw",
+                   }));
+    EXPECT_TRUE(r.ids.isEmpty());
+    EXPECT_EQ(cards(), 0);
+
+    const TImportWynik h = ImportKart(*f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;\x01iw\n"), 4);
+    ASSERT_EQ(h.bledy.size(), 1);
+    EXPECT_EQ(h.bledy.first().linia, 1);
+    EXPECT_EQ(h.bledy.first().tekst, "znak sterujący (kod 1) w wierszu nagłówka");
 }
