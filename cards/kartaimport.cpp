@@ -5,6 +5,8 @@
 #include "cards/tkk.h"
 #include "services/db/fibdb.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -57,10 +59,8 @@ QHash<QString, Column> knownColumns()
     return c;
 }
 
-// A workstation as the file refers to it.
+// A workstation as the file refers to it (only those that exist are kept).
 struct Station {
-    bool exists = false;
-    QString why;  // when it cannot be used
     int zmian = 0;
     TKK kk;
 };
@@ -70,201 +70,347 @@ struct Row {
     int station = 0;
     int rok = 0, mc = 0, dz = 0, zr = 0;
     TKartaWartosci w;
-    QSet<QString> given;
+    bool ccGiven = false;
 };
+
+// The header line as the rows are read against it.
+struct Header {
+    QChar sep;
+    QStringList names;
+    QList<Column> columns;
+};
+
+using ErrorFn = std::function<void(int line, const QString &text)>;
+
+// A text of the file as a message shows it: a 10 MB field is no message.
+QString shown(const QString &s)
+{
+    constexpr qsizetype kShown = 80;
+    if (s.size() <= kShown)
+        return s;
+    const qsizetype n = s.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
+    return s.left(n) + QStringLiteral("…");
+}
 
 QString quoted(const QString &s)
 {
-    return QStringLiteral("„") + s + QStringLiteral("”");
+    return QStringLiteral("„") + shown(s) + QStringLiteral("”");
+}
+
+// The first control character of a text (NUL, tab, DEL, C1…); none: -1.
+int controlCharacter(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.category() == QChar::Other_Control)
+            return c.unicode();
+    return -1;
+}
+
+bool readHeader(const QString &line, Header &h, const ErrorFn &error)
+{
+    if (const int code = controlCharacter(line); code >= 0) {
+        error(1, QStringLiteral("znak sterujący (kod %1) w wierszu nagłówka").arg(code));
+        return false;
+    }
+    h.sep = line.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    const QHash<QString, Column> known = knownColumns();
+    for (const QString &name : line.split(h.sep))
+        h.names << name.trimmed().toLower();
+    bool ok = true;
+    for (const QString &name : h.names) {
+        if (!known.contains(name)) {
+            error(1, QStringLiteral("nieznana kolumna %1").arg(quoted(name)));
+            ok = false;
+        }
+        h.columns << known.value(name);
+    }
+    for (const char *need : {"stanowisko", "rok", "mc", "dz", "zr"})
+        if (!h.names.contains(QLatin1String(need))) {
+            error(1, QStringLiteral("brak kolumny %1").arg(quoted(QLatin1String(need))));
+            ok = false;
+        }
+    if (QSet<QString>(h.names.begin(), h.names.end()).size() != h.names.size()) {
+        error(1, QStringLiteral("kolumna podana więcej niż raz"));
+        ok = false;
+    }
+    return ok;
+}
+
+// The numbers of one row; false when any is bad (each said).
+bool readRow(const QString &text, int line, const Header &h, Row &row, const ErrorFn &error)
+{
+    const QStringList fields = text.split(h.sep);
+    if (fields.size() != h.names.size()) {
+        error(line, QStringLiteral("%1 pól zamiast %2").arg(fields.size()).arg(h.names.size()));
+        return false;
+    }
+    row.line = line;
+    bool ok = true;
+    for (int c = 0; c < h.names.size(); ++c) {
+        const QString &name = h.names[c];
+        const Column &col = h.columns[c];
+        // Nothing a number could hold; a text the card would never show.
+        if (const int code = controlCharacter(fields[c]); code >= 0) {
+            error(line, QStringLiteral("znak sterujący (kod %1) w kolumnie %2").arg(code).arg(name));
+            ok = false;
+            continue;
+        }
+        QString v = fields[c].trimmed();
+        if (v.isEmpty() && col.kind != Kind::Station && col.kind != Kind::Year && col.kind != Kind::Month
+            && col.kind != Kind::Day && col.kind != Kind::Shift)
+            continue;  // not given: as the editor leaves the field
+        bool number = false;
+        double x = 0;
+        // A number beyond what the editor's box takes is said as such.
+        bool tooLarge = false;
+        if (col.kind == Kind::Cycle) {
+            if (h.sep != QLatin1Char(','))
+                v.replace(QLatin1Char(','), QLatin1Char('.'));
+            x = v.toDouble(&number);
+            tooLarge = number && (!std::isfinite(x) || x > kKartaMaxCzasCyklu);
+            number = number && !tooLarge;
+        } else {
+            // Only a value in range goes on.
+            static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+            x = double(v.toLongLong(&number));
+            const bool inRange = number && std::abs(x) <= kKartaMaxLiczba;
+            tooLarge = !inRange && whole.match(v).hasMatch();
+            number = inRange;
+        }
+        if (tooLarge) {
+            error(line, QStringLiteral("liczba %1 w kolumnie %2 spoza zakresu 0–%3")
+                            .arg(shown(v), name,
+                                 col.kind == Kind::Cycle ? QStringLiteral("9999999,99") : QString::number(kKartaMaxLiczba)));
+            ok = false;
+            continue;
+        }
+        if (!number) {
+            error(line, QStringLiteral("%1 w kolumnie %2 nie jest liczbą").arg(quoted(v), name));
+            ok = false;
+            continue;
+        }
+        switch (col.kind) {
+        case Kind::Station: row.station = int(x); break;
+        case Kind::Year:
+            // A card of another year would be stored where no list shows it.
+            row.rok = int(x);
+            if (x < kKartaRokMin || x > kKartaRokMax) {
+                error(line,
+                      QStringLiteral("rok %1 spoza zakresu %2–%3").arg(shown(v)).arg(kKartaRokMin).arg(kKartaRokMax));
+                ok = false;
+            }
+            break;
+        case Kind::Month: row.mc = int(x); break;
+        case Kind::Day: row.dz = int(x); break;
+        case Kind::Shift: row.zr = int(x); break;
+        case Kind::Mark:
+            if (x < 0 || x > 5) {
+                error(line, QStringLiteral("ocena %1 w kolumnie %2 spoza zakresu 0–5").arg(shown(v), name));
+                ok = false;
+            }
+            break;
+        case Kind::Tick:
+        case Kind::Status:
+            if (x != 0 && x != 1) {
+                error(line, QStringLiteral("w kolumnie %1 dozwolone jest tylko 0 albo 1, jest %2").arg(name, shown(v)));
+                ok = false;
+            }
+            break;
+        case Kind::Count:
+        case Kind::Cycle:
+            if (x < 0) {
+                error(line, QStringLiteral("ujemna wartość %1 w kolumnie %2").arg(shown(v), name));
+                ok = false;
+            }
+            break;
+        }
+        if (col.set)
+            col.set(row.w, x);
+        if (col.kind == Kind::Cycle)
+            row.ccGiven = true;
+    }
+    return ok;
+}
+
+// A row against the database: its workstation, shifts and dating; the
+// workstations found are kept for storing. Database failures are raised.
+void checkRow(const Row &row, TFibTransaction &tr, TFibQuery &q, std::map<int, Station> &stations,
+              QSet<QPair<int, qint64>> &inFile, const ErrorFn &error)
+{
+    auto it = stations.find(row.station);
+    if (it == stations.end()) {
+        Station st;
+        try {
+            st.kk.LoadFromDB(row.station, q);
+        } catch (const ETKPError &e) {
+            error(row.line, e.Message);
+            return;
+        }
+        q.SQL = QStringList{QStringLiteral("select zmian, nazwa from stanowiska where id = :id")};
+        q.ClearParams();
+        q.SetParam(QStringLiteral("id"), row.station);
+        q.ExecQuery();
+        st.zmian = q.Fields(0).toInt();
+        st.kk.CS.nazwa = q.Fields(1).toString();
+        q.Close();
+        it = stations.emplace(row.station, std::move(st)).first;
+    }
+    const QString dating = kartawartosci::DatowanieText(row.rok, row.mc, row.dz, row.zr);
+    if (!QDate(row.rok, row.mc, row.dz).isValid()) {
+        error(row.line, QStringLiteral("datowanie %1-%2-%3 nie jest datą kalendarzową")
+                            .arg(row.rok)
+                            .arg(row.mc, 2, 10, QLatin1Char('0'))
+                            .arg(row.dz, 2, 10, QLatin1Char('0')));
+        return;
+    }
+    if (row.zr < 1 || row.zr > it->second.zmian) {
+        error(row.line, QStringLiteral("zmiana %1 spoza zmian stanowiska (1–%2)").arg(row.zr).arg(it->second.zmian));
+        return;
+    }
+    // A few bytes a card: the only thing kept of every row.
+    const QPair<int, qint64> key(row.station, (qint64(row.rok) * 10000 + row.mc * 100 + row.dz) * 100 + row.zr);
+    if (inFile.contains(key)) {
+        error(row.line,
+              QStringLiteral("karta stanowiska %1 z datowaniem %2 jest w pliku drugi raz").arg(row.station).arg(dating));
+        return;
+    }
+    inFile.insert(key);
+    if (cardstore::KartaIstnieje(tr, row.station, row.rok, row.mc, row.dz, row.zr))
+        error(row.line, QStringLiteral("karta stanowiska %1 z datowaniem %2 jest już w systemie").arg(row.station).arg(dating));
+}
+
+void hashLine(QCryptographicHash &h, const QString &line)
+{
+    h.addData(QByteArrayView(reinterpret_cast<const char *>(line.utf16()), line.size() * 2));
+    h.addData(QByteArrayView("\n", 1));
 }
 
 }  // namespace
 
-TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
+bool TImportLinie::Next(QString &line)
+{
+    QByteArray bytes;
+    bool any = false;
+    for (;;) {
+        if (m_pos >= m_buf.size()) {
+            m_buf = m_dev.read(kKawalek);
+            m_pos = 0;
+            if (m_buf.isEmpty())
+                break;
+        }
+        if (m_cr) {
+            m_cr = false;
+            if (m_buf.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        any = true;
+        const char *begin = m_buf.constData() + m_pos;
+        const char *end = m_buf.constData() + m_buf.size();
+        const char *eol = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        bytes.append(begin, eol - begin);
+        if (eol == end) {
+            m_pos = m_buf.size();
+            continue;
+        }
+        m_cr = *eol == '\r';
+        m_pos = eol - m_buf.constData() + 1;
+        ++m_numer;
+        line = QString::fromUtf8(bytes);
+        return true;
+    }
+    if (!any)
+        return false;
+    // The last line, without an end.
+    ++m_numer;
+    line = QString::fromUtf8(bytes);
+    return true;
+}
+
+TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::function<void(const TImportBlad &)> &onError)
 {
     TImportWynik r;
-    const auto error = [&](int line, const QString &t) { r.bledy.append({line, t}); };
+    const ErrorFn error = [&](int line, const QString &t) {
+        ++r.bledow;
+        if (onError)
+            onError({line, t});
+        else
+            r.bledy.append({line, t});
+    };
+    const auto done = [&] {
+        if (!onError)  // in the file's order, whichever check found them
+            std::stable_sort(r.bledy.begin(), r.bledy.end(),
+                             [](const TImportBlad &a, const TImportBlad &b) { return a.linia < b.linia; });
+        return r;
+    };
 
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    if (lines.isEmpty() || lines.first().trimmed().isEmpty()) {
+    if (!file.isSequential())
+        file.seek(0);
+    TImportLinie lines(file);
+    QString text;
+    const bool any = lines.Next(text);
+    if (any && text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (!any || text.trimmed().isEmpty()) {
         error(1, QStringLiteral("brak wiersza nagłówka z nazwami kolumn"));
-        return r;
+        return done();
     }
-    const QChar sep = lines.first().contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
-    const QHash<QString, Column> known = knownColumns();
-    QStringList header;
-    for (const QString &h : lines.first().split(sep))
-        header << h.trimmed().toLower();
-    for (const QString &h : header)
-        if (!known.contains(h))
-            error(1, QStringLiteral("nieznana kolumna %1").arg(quoted(h)));
-    for (const char *need : {"stanowisko", "rok", "mc", "dz", "zr"})
-        if (!header.contains(QLatin1String(need)))
-            error(1, QStringLiteral("brak kolumny %1").arg(quoted(QLatin1String(need))));
-    if (QSet<QString>(header.begin(), header.end()).size() != header.size())
-        error(1, QStringLiteral("kolumna podana więcej niż raz"));
-    if (!r.bledy.isEmpty())
-        return r;
+    Header h;
+    if (!readHeader(text, h, error))
+        return done();
+    // What was checked is what is stored: the second pass must read the same.
+    QCryptographicHash checked(QCryptographicHash::Sha256);
+    hashLine(checked, text);
 
-    // Every row: numbers first.
-    QList<Row> rows;
-    for (int n = 1; n < lines.size(); ++n) {
-        const int line = n + 1;
-        if (lines[n].trimmed().isEmpty())
-            continue;
-        const QStringList fields = lines[n].split(sep);
-        if (fields.size() != header.size()) {
-            error(line, QStringLiteral("%1 pól zamiast %2").arg(fields.size()).arg(header.size()));
-            continue;
-        }
-        Row row;
-        row.line = line;
-        bool ok = true;
-        for (int c = 0; c < header.size(); ++c) {
-            const QString name = header[c];
-            QString v = fields[c].trimmed();
-            if (v.isEmpty() && known[name].kind != Kind::Station && known[name].kind != Kind::Year
-                && known[name].kind != Kind::Month && known[name].kind != Kind::Day && known[name].kind != Kind::Shift)
-                continue;  // not given: as the editor leaves the field
-            const Column &col = known[name];
-            bool number = false;
-            double x = 0;
-            // A number beyond what the editor's box takes is said as such.
-            bool tooLarge = false;
-            if (col.kind == Kind::Cycle) {
-                if (sep != QLatin1Char(','))
-                    v.replace(QLatin1Char(','), QLatin1Char('.'));
-                x = v.toDouble(&number);
-                tooLarge = number && (!std::isfinite(x) || x > kKartaMaxCzasCyklu);
-                number = number && !tooLarge;
-            } else {
-                // Only a value in range goes on (the conversion may stop
-                // early, at a NUL for one, and still say it read a number).
-                static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-                x = double(v.toLongLong(&number));
-                const bool inRange = number && std::abs(x) <= kKartaMaxLiczba;
-                tooLarge = !inRange && whole.match(v).hasMatch();
-                number = inRange;
-            }
-            if (tooLarge) {
-                error(line, QStringLiteral("liczba %1 w kolumnie %2 spoza zakresu 0–%3")
-                                .arg(v, name,
-                                     col.kind == Kind::Cycle ? QStringLiteral("9999999,99")
-                                                             : QString::number(kKartaMaxLiczba)));
-                ok = false;
-                continue;
-            }
-            if (!number) {
-                error(line, QStringLiteral("%1 w kolumnie %2 nie jest liczbą").arg(quoted(v), name));
-                ok = false;
-                continue;
-            }
-            switch (col.kind) {
-            case Kind::Station: row.station = int(x); break;
-            case Kind::Year: row.rok = int(x); break;
-            case Kind::Month: row.mc = int(x); break;
-            case Kind::Day: row.dz = int(x); break;
-            case Kind::Shift: row.zr = int(x); break;
-            case Kind::Mark:
-                if (x < 0 || x > 5) {
-                    error(line, QStringLiteral("ocena %1 w kolumnie %2 spoza zakresu 0–5").arg(v, name));
-                    ok = false;
-                }
-                break;
-            case Kind::Tick:
-            case Kind::Status:
-                if (x != 0 && x != 1) {
-                    error(line, QStringLiteral("w kolumnie %1 dozwolone jest tylko 0 albo 1, jest %2").arg(name, v));
-                    ok = false;
-                }
-                break;
-            case Kind::Count:
-            case Kind::Cycle:
-                if (x < 0) {
-                    error(line, QStringLiteral("ujemna wartość %1 w kolumnie %2").arg(v, name));
-                    ok = false;
-                }
-                break;
-            }
-            if (col.set)
-                col.set(row.w, x);
-            row.given.insert(name);
-        }
-        if (ok)
-            rows.append(row);
-    }
-
-    // Against the database: the workstation, its shifts, the dating.
+    // Every row: its numbers, then against the database.
     std::map<int, Station> stations;
-    QSet<QString> inFile;
-    try {
+    QSet<QPair<int, qint64>> inFile;
+    {
         TFibTransaction tr(&db, TFibTrKind::Read);
         TFibQuery q(tr);
-        for (const Row &row : rows) {
-            auto it = stations.find(row.station);
-            if (it == stations.end()) {
-                Station st;
-                try {
-                    st.kk.LoadFromDB(row.station, q);
-                    st.exists = true;
-                    q.SQL = QStringList{QStringLiteral("select zmian, nazwa from stanowiska where id = :id")};
-                    q.ClearParams();
-                    q.SetParam(QStringLiteral("id"), row.station);
-                    q.ExecQuery();
-                    st.zmian = q.Fields(0).toInt();
-                    st.kk.CS.nazwa = q.Fields(1).toString();
-                    q.Close();
-                } catch (const ETKPError &e) {
-                    st.exists = false;
-                    st.why = e.Message;
-                }
-                it = stations.emplace(row.station, std::move(st)).first;
-            }
-            if (!it->second.exists) {
-                error(row.line, it->second.why);
+        bool dbFailed = false;
+        while (lines.Next(text)) {
+            hashLine(checked, text);
+            if (text.trimmed().isEmpty())
                 continue;
-            }
-            const QString dating = kartawartosci::DatowanieText(row.rok, row.mc, row.dz, row.zr);
-            if (row.rok < 1 || row.rok > 9999 || !QDate(row.rok, row.mc, row.dz).isValid()) {
-                error(row.line, QStringLiteral("datowanie %1-%2-%3 nie jest datą kalendarzową")
-                                    .arg(row.rok)
-                                    .arg(row.mc, 2, 10, QLatin1Char('0'))
-                                    .arg(row.dz, 2, 10, QLatin1Char('0')));
+            Row row;
+            if (!readRow(text, lines.Numer(), h, row, error) || dbFailed)
                 continue;
+            try {
+                checkRow(row, tr, q, stations, inFile, error);
+            } catch (const EFibError &e) {
+                error(0, e.Message);
+                dbFailed = true;  // the numbers of the rest are still checked
             }
-            if (row.zr < 1 || row.zr > it->second.zmian) {
-                error(row.line, QStringLiteral("zmiana %1 spoza zmian stanowiska (1–%2)").arg(row.zr).arg(it->second.zmian));
-                continue;
-            }
-            const QString key = QStringLiteral("%1/%2").arg(row.station).arg(dating);
-            if (inFile.contains(key)) {
-                error(row.line, QStringLiteral("karta stanowiska %1 z datowaniem %2 jest w pliku drugi raz")
-                                    .arg(row.station)
-                                    .arg(dating));
-                continue;
-            }
-            inFile.insert(key);
-            if (cardstore::KartaIstnieje(tr, row.station, row.rok, row.mc, row.dz, row.zr))
-                error(row.line,
-                      QStringLiteral("karta stanowiska %1 z datowaniem %2 jest już w systemie").arg(row.station).arg(dating));
         }
-    } catch (const EFibError &e) {
-        error(0, e.Message);
     }
-    if (!r.bledy.isEmpty()) {
-        // In the file's order, whichever check found them.
-        std::stable_sort(r.bledy.begin(), r.bledy.end(),
-                         [](const TImportBlad &a, const TImportBlad &b) { return a.linia < b.linia; });
-        return r;
-    }
+    if (r.bledow > 0)
+        return done();
 
     // Everything right: one unit of work for the whole file.
+    if (file.isSequential() || !file.seek(0)) {
+        error(0, QStringLiteral("Nie można ponownie odczytać pliku"));
+        return done();
+    }
+    const QString changed = QStringLiteral("Plik zmienił się w trakcie importu");
+    TImportLinie again(file);
+    QCryptographicHash stored(QCryptographicHash::Sha256);
     try {
         TFibUnitOfWork uow(db);
-        for (const Row &row : rows) {
-            Station &st = stations[row.station];
+        const ErrorFn none = [](int, const QString &) {};
+        for (bool first = true; again.Next(text); first = false) {
+            if (first && text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            hashLine(stored, text);
+            if (first || text.trimmed().isEmpty())
+                continue;
+            Row row;
+            const bool read = readRow(text, again.Numer(), h, row, none);
+            const auto it = stations.find(row.station);
+            if (!read || it == stations.end())
+                throw EFibError(changed);
+            Station &st = it->second;
             st.kk.CS.id = row.station;
             st.kk.DT.rok = std::uint16_t(row.rok);
             st.kk.DT.miesiac = std::uint16_t(row.mc);
@@ -274,14 +420,24 @@ TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
             w.id_u = user;
             // A cycle time not in the file: what the editor starts a new card with.
             const TKSTOP &S = st.kk.K.KSTOP;
-            if (!row.given.contains(QStringLiteral("cc")) && S.mode == 0 && S.user_cc && !S.not_use)
+            if (!row.ccGiven && S.mode == 0 && S.user_cc && !S.not_use)
                 w.cc = double(S.cc);
             r.ids << kartawartosci::ZapiszNowa(uow, st.kk, w, user);
         }
+        if (stored.result() != checked.result())
+            throw EFibError(changed);
         uow.Commit();
     } catch (const EFibError &e) {
         r.ids.clear();
         error(0, e.Message);
     }
-    return r;
+    return done();
+}
+
+TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user)
+{
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ImportKart(db, buffer, user);
 }

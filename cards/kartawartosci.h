@@ -17,6 +17,9 @@ class TKK;
 // of minutes, and a cycle time in seconds. A card from a file keeps to them.
 inline constexpr int kKartaMaxLiczba = 99999999;
 inline constexpr double kKartaMaxCzasCyklu = 9999999.99;
+// The years the program shows cards of (the main window's year box).
+inline constexpr int kKartaRokMin = 1900;
+inline constexpr int kKartaRokMax = 2200;
 
 // The values of the editor's fields. Arrays are indexed as the card's
 // columns are numbered (index 0 unused).

@@ -4,10 +4,8 @@
 #include "cards/kartaimport.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <climits>
 
@@ -26,11 +24,33 @@ int cardImport(const CliArgs &a)
         CliErr(QStringLiteral("Nie można odczytać pliku %1: %2\n").arg(file, CliReadError(file, f.errorString())));
         return 1;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(f.readAll());
-    if (utf8.hasError()) {
-        CliErr(QStringLiteral("Plik %1 nie jest zapisany w UTF-8\n").arg(file));
-        return 1;
+    // The import reads the file twice: a pipe (--file /dev/stdin) is kept in
+    // a temporary file for that, not in memory.
+    QTemporaryFile copy;
+    QIODevice *in = &f;
+    if (f.isSequential()) {
+        if (!copy.open()) {
+            CliErr(QStringLiteral("Nie można utworzyć pliku tymczasowego: %1\n").arg(copy.errorString()));
+            return 1;
+        }
+        in = &copy;
+    }
+    {
+        // Checked in pieces: the file may be far larger than memory.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        for (QByteArray chunk = f.read(TImportLinie::kKawalek); !chunk.isEmpty() && !utf8.hasError();
+             chunk = f.read(TImportLinie::kKawalek)) {
+            const QString text = utf8.decode(chunk);  // the decoding finds the error
+            Q_UNUSED(text);
+            if (in == &copy && copy.write(chunk) != chunk.size()) {
+                CliErr(QStringLiteral("Nie można zapisać pliku tymczasowego: %1\n").arg(copy.errorString()));
+                return 1;
+            }
+        }
+        if (utf8.hasError()) {
+            CliErr(QStringLiteral("Plik %1 nie jest zapisany w UTF-8\n").arg(file));
+            return 1;
+        }
     }
     // Here --user names the account the cards are written for; the database
     // login is the default one (ISC_USER when it is set).
@@ -60,18 +80,26 @@ int cardImport(const CliArgs &a)
             return 1;
         }
     }
-    const TImportWynik r = ImportKart(*db, text, user);
-    if (!r.bledy.isEmpty()) {
-        for (const TImportBlad &b : r.bledy)
-            CliErr(b.linia > 0 ? QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst) : b.tekst + QLatin1Char('\n'));
+    // Each bad row is said as it is found: a file of bad rows is not held in memory.
+    const TImportWynik r = ImportKart(*db, *in, user, [](const TImportBlad &b) {
+        CliErr(b.linia > 0 ? QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst) : b.tekst + QLatin1Char('\n'));
+    });
+    if (r.bledow > 0) {
         CliErr(QStringLiteral("Nie zapisano żadnej karty.\n"));
         return 1;
     }
-    QJsonArray ids;
-    for (int id : r.ids)
-        ids.append(id);
-    CliOut(QString::fromUtf8(QJsonDocument(QJsonObject{{"karty", int(r.ids.size())}, {"id", ids}}).toJson(QJsonDocument::Compact))
-           + QLatin1Char('\n'));
+    // {"id":[…],"karty":N}, written in pieces.
+    QString out = QStringLiteral("{\"id\":[");
+    for (qsizetype i = 0; i < r.ids.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QString::number(r.ids[i]);
+        if (out.size() > 64 * 1024) {
+            CliOut(out);
+            out.clear();
+        }
+    }
+    CliOut(out + QStringLiteral("],\"karty\":%1}\n").arg(r.ids.size()));
     return 0;
 }
 

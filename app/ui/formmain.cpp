@@ -9,6 +9,7 @@
 #include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/flowlayout.h"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -202,6 +204,11 @@ QString TForm_main::EmergencyPasswordText()
                           "wyłącznie do założenia nowego konta nowego użytkownika ");
 }
 
+QString TForm_main::BazaLokalnaText()
+{
+    return QStringLiteral("BAZA LOKALNA – serwer.ini nieczytelny");
+}
+
 QString TForm_main::KartaGotowaBezUprawnienText()
 {
     return QStringLiteral("Nie masz uprawnień<br>Ta karta jest gotowa; Twoje uprawnienia pozwalają edytować tylko "
@@ -342,7 +349,7 @@ void TForm_main::buildUi()
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Rok"), Panel_karty);
     SpinEdit1 = new QSpinBox(Panel_karty);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(1900, 2200);
+    SpinEdit1->setRange(kKartaRokMin, kKartaRokMax);
     SpinEdit1->setValue(QDate::currentDate().year());
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("Miesiąc"), Panel_karty);
     SpinEdit2 = new QSpinBox(Panel_karty);
@@ -428,10 +435,16 @@ void TForm_main::buildUi()
     sbPanel2 = label(QStringLiteral("sb1_2"), QString(), sb1);
     sbPanel3 = label(QStringLiteral("sb1_3"), QString(), sb1);
     sbPanel4 = label(QStringLiteral("sb1_4"), QString(), sb1);
+    sbPanelLokalna = label(QStringLiteral("sb1_lokalna"), BazaLokalnaText(), sb1);
+    sbPanelLokalna->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    sbPanelLokalna->setToolTip(RichEscape(X.CFG.A.SerwerIniFileName) + QStringLiteral(":<br>")
+                               + RichEscape(X.CFG.A.SerwerIniNieczytelny));
+    sbPanelLokalna->setVisible(!X.CFG.A.SerwerIniNieczytelny.isEmpty());
     sbPanel0->setMinimumWidth(90);
     sbPanel1->setMinimumWidth(110);
     sbPanel2->setMinimumWidth(40);  // a long company name is cut
     sb1->addWidget(sbPanel0);
+    sb1->addWidget(sbPanelLokalna);
     sb1->addWidget(sbPanel1);
     sb1->addWidget(sbPanel2, 1);
     sb1->addPermanentWidget(sbPanel3);
@@ -580,6 +593,14 @@ void TForm_main::connectSequence()
     sp_count = 3;
     if (X.KDebug)
         X.KDebug->SMessageTime(QStringLiteral("połączono: ") + DM.pFIBDatabase1.DBName, false);
+    if (!X.CFG.A.SerwerIniNieczytelny.isEmpty()) {
+        const QString text = BazaLokalnaText() + QStringLiteral(": ") + X.CFG.A.SerwerIniNieczytelny
+                             + QStringLiteral("; komputer ") + X.CFG.A.Computer_Name.left(60);
+        if (X.KDebug)
+            X.KDebug->SMessageTime(text, false);
+        if (!X.LOG || !X.LOG->DoLogu1(TZeph_Log::kBazaLokalna, QString(), text))
+            qWarning().noquote() << text;
+    }
 
     // 4. Shared settings.
     KF.GetSetup();
@@ -751,8 +772,10 @@ void TForm_main::showPanelWidth()
 
 QString TForm_main::title() const
 {
-    // The program's title: its name, with the test-mode mark when it has one.
-    return X.CFG.A.Title.isEmpty() ? X.CFG.S.AppName : X.CFG.A.Title;
+    // The program's title: its name, with the test-mode mark when it has one;
+    // the local-database warning first, where a task bar does not cut it.
+    const QString name = X.CFG.A.Title.isEmpty() ? X.CFG.S.AppName : X.CFG.A.Title;
+    return X.CFG.A.SerwerIniNieczytelny.isEmpty() ? name : BazaLokalnaText() + QStringLiteral(" – ") + name;
 }
 
 void TForm_main::DomyslnyRozmiarClick()

@@ -84,9 +84,11 @@ public:
     QCheckBox *CheckBox3;
     QPlainTextEdit *AdvMemo1;
     TVeltraXDBGrid *NXDBGrid_EV;
-    // --- status bar: 0 program, 1 version (HTML), 2 company, 3 time, 4 date
+    // --- status bar: 0 program, 1 version (HTML), 2 company, 3 time, 4 date;
+    // the local-database warning between 0 and 1, shown only when it holds
     QStatusBar *sb1;
     QLabel *sbPanel0, *sbPanel2, *sbPanel3, *sbPanel4;
+    QLabel *sbPanelLokalna;
     TRichLabel *sbPanel1;
     // --- connection panel
     QFrame *Panel_connect;
@@ -118,6 +120,9 @@ public:
     void CrashSettings();   // the crash-report settings, then their summary
 
     static QString EmergencyPasswordText();
+    // A serwer.ini that is there but was not used: the station works on its
+    // local database (status bar in red, window title, log1 at every start).
+    static QString BazaLokalnaText();
     static QString KartaGotowaBezUprawnienText();
     // Stores the window's position and size under "OGP" (after a connection only).
     void SavePosition();

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QXmlStreamWriter>
@@ -56,12 +57,14 @@ QString csvField(const QString &s)
     return QLatin1Char('"') + QString(s).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString htmlTable(const TExportTable &t)
+// `spreadsheet`: the table goes to the clipboard, where a spreadsheet takes it.
+QString htmlTable(const TExportTable &t, bool spreadsheet)
 {
+    const auto cell = [spreadsheet](const QString &s) { return (spreadsheet ? SpreadsheetText(s) : s).toHtmlEscaped(); };
     const QList<int> cols = visibleColumns(t);
     QString out = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<tr>");
     for (int c : cols)
-        out += QStringLiteral("<th>") + t.headers[c].toHtmlEscaped() + QStringLiteral("</th>");
+        out += QStringLiteral("<th>") + cell(t.headers[c]) + QStringLiteral("</th>");
     out += QStringLiteral("</tr>\r\n");
     for (const auto &row : t.rows) {
         out += QStringLiteral("<tr>");
@@ -70,7 +73,7 @@ QString htmlTable(const TExportTable &t)
             const bool num = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double
                              || v.typeId() == QMetaType::LongLong;
             out += (num ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>"))
-                   + TExportTable::CellText(v).toHtmlEscaped() + QStringLiteral("</td>");
+                   + cell(TExportTable::CellText(v)) + QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\r\n");
     }
@@ -79,6 +82,23 @@ QString htmlTable(const TExportTable &t)
 }
 
 }  // namespace
+
+QString SpreadsheetText(const QString &cell)
+{
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.front();
+    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') && first != QLatin1Char('@')
+        && first != QLatin1Char('\t') && first != QLatin1Char('\r'))
+        return cell;
+    // Digits, their grouping, a decimal point or comma, an exponent, a
+    // percent sign: nothing a formula could call.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+([ \\x{00A0}]\\d{3})*([.,]\\d+)?|[.,]\\d+)([eE][+-]?\\d+)?%?$"));
+    if (number.match(cell).hasMatch())
+        return cell;
+    return QLatin1Char('\'') + cell;
+}
 
 QString TExportTable::CellText(const QVariant &v)
 {
@@ -166,7 +186,7 @@ bool ExportCSV(const TExportTable &t, const QString &fileName, bool withHeader)
     auto line = [&](const QList<QString> &cells) {
         QStringList l;
         for (const QString &s : cells)
-            l << csvField(s);
+            l << csvField(SpreadsheetText(s));
         out += l.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     };
     if (withHeader) {
@@ -187,7 +207,7 @@ bool ExportCSV(const TExportTable &t, const QString &fileName, bool withHeader)
 bool ExportHTML(const TExportTable &t, const QString &fileName)
 {
     const QString doc = QStringLiteral("<html>\r\n<head><meta charset=\"utf-8\"><title>") + t.caption.toHtmlEscaped()
-                        + QStringLiteral("</title></head>\r\n<body>\r\n") + htmlTable(t)
+                        + QStringLiteral("</title></head>\r\n<body>\r\n") + htmlTable(t, false)
                         + QStringLiteral("</body>\r\n</html>\r\n");
     return writeFile(fileName, doc.toUtf8());
 }
@@ -231,18 +251,18 @@ QString ExportClipboardText(const TExportTable &t)
     QString out;
     QStringList h;
     for (int c : cols)
-        h << t.headers[c];
+        h << SpreadsheetText(t.headers[c]);
     out += h.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     for (const auto &r : t.rows) {
         QStringList cells;
         for (int c : cols)
-            cells << TExportTable::CellText(r.value(c));
+            cells << SpreadsheetText(TExportTable::CellText(r.value(c)));
         out += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     }
     return out;
 }
 
-QString ExportClipboardHTML(const TExportTable &t) { return htmlTable(t); }
+QString ExportClipboardHTML(const TExportTable &t) { return htmlTable(t, true); }
 
 // ---- Window
 

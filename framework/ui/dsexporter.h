@@ -33,11 +33,19 @@ struct TExportTable {
 // without moving its current record).
 TExportTable ExportTableFrom(const TDS_Export_set &dse);
 
+// A cell's text as it goes to a spreadsheet (CSV, the clipboard): one a
+// spreadsheet would take for a formula (=, +, -, @, a tab or a carriage
+// return first) gets a leading apostrophe and stays text; a number ("-5",
+// "-1,5", "+2.5e3") stays a number.
+QString SpreadsheetText(const QString &cell);
+
 // Each writer returns false when the file cannot be written.
 bool ExportXLSX(const TExportTable &t, const QString &fileName, bool withHeader);
 bool ExportCSV(const TExportTable &t, const QString &fileName, bool withHeader);
 bool ExportHTML(const TExportTable &t, const QString &fileName);
 bool ExportXML(const TExportTable &t, const QString &fileName);
+// The clipboard's plain text (tab-separated) and HTML table; both go to
+// spreadsheets, so their cells keep to SpreadsheetText.
 QString ExportClipboardText(const TExportTable &t);
 QString ExportClipboardHTML(const TExportTable &t);
 // A valid XML element name made of a caption.

@@ -620,7 +620,8 @@ void TZeph_WF::WC_VGridMenu(QTableWidget *grid, int command)
             QStringList cells;
             bool any = false;
             for (int c = 0; c < grid->columnCount(); ++c) {
-                cells << gridPlainText(grid, r, c);
+                // Pasted into a spreadsheet as a table: no cell may start a formula.
+                cells << SpreadsheetText(gridPlainText(grid, r, c));
                 any = any || !cells.last().isEmpty();
             }
             if (any)

@@ -78,13 +78,15 @@ void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
         DB.serwer_ini_name = QStringLiteral("serwer.ini");
     A.SerwerIniFileName = ProgramDir + DB.serwer_ini_name;
     A.SerwerIni = std::make_unique<TZephIniFile>();
+    A.SerwerIniNieczytelny.clear();
+    QString problem;
     {
         // Read only: the program never writes this file.
         TZephIniFile f(A.SerwerIniFileName);
         A.SerwerIni->SetText(f.Text());
         // Settings the program cannot use would leave the station on its
         // local database without a word: said once, then start goes on.
-        const QString problem = SerwerIniProblem(f);
+        problem = SerwerIniProblem(f);
         if (!problem.isEmpty()) {
             config_info << QStringLiteral("serwerini: ") + problem;
             if (dialog)
@@ -99,8 +101,12 @@ void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
     else
         A.path_SerwerDataBase = A.SerwerIni->ReadString(sql, QStringLiteral("baza"), QString());
     // Without a server the database is the local file in the local database folder.
-    if (A.path_SerwerDataBase.isEmpty() && !S.no_database_program)
+    if (A.path_SerwerDataBase.isEmpty() && !S.no_database_program) {
         A.path_SerwerDataBase = DB.Local_Database_path;
+        // Cards typed here would never reach the server: the main window
+        // keeps saying so for as long as the program runs.
+        A.SerwerIniNieczytelny = problem;
+    }
     if (tools)
         tools->ReadServerSettings(*A.SerwerIni);
     config_info << QStringLiteral("serwerini: ") + A.SerwerIniFileName;

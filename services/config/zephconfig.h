@@ -53,6 +53,9 @@ struct TZephConfigAfter {
     std::unique_ptr<TZephIniFile> AppLIniFile;
     std::unique_ptr<TZephIniFile> SerwerIni;
     QString SerwerIniFileName;
+    // What is wrong with the server settings file when the station works on
+    // its local database because of it; empty otherwise.
+    QString SerwerIniNieczytelny;
     bool tray_icon_use = false;
     bool TestMode = false;
     QDateTime TimeProgramStart;

@@ -60,6 +60,44 @@ QString readChecked(QFile &f, QByteArray &raw)
     return QString();
 }
 
+// A ';' after a blank starts a comment; one inside a value ("a;b", Base64
+// keys) does not. A value in double quotes keeps what stands between them,
+// comment marks and outer blanks included.
+QString valueOf(const QString &afterEquals)
+{
+    const QString v = afterEquals.trimmed();
+    const auto endsLine = [](QStringView rest) {
+        rest = rest.trimmed();
+        return rest.isEmpty() || rest.startsWith(QLatin1Char(';'));
+    };
+    if (v.startsWith(QLatin1Char('"'))) {
+        // The last quote that ends the line or stands before a comment: the
+        // writer's quoted values end the line, whatever they hold.
+        for (qsizetype q = v.size() - 1; q > 0; --q)
+            if (v.at(q) == QLatin1Char('"') && endsLine(QStringView(v).mid(q + 1)))
+                return v.mid(1, q - 1);
+    }
+    for (qsizetype i = 1; i < afterEquals.size(); ++i)
+        if (afterEquals.at(i) == QLatin1Char(';') && afterEquals.at(i - 1).isSpace())
+            return afterEquals.left(i).trimmed();
+    return v;
+}
+
+// The stored form of a value: quoted when the reader would otherwise cut a
+// comment off it, take its own quotes away, trim its blanks (a quoted value
+// may have them) or take the line for a section ("[a" and "b]", once a
+// comment is cut off); anything else as it is, so the files stay as people
+// write them.
+QString storedValue(const QString &key, const QString &value)
+{
+    bool quote = value.startsWith(QLatin1Char('"'))
+                 || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
+                 || (key.startsWith(QLatin1Char('[')) && value.endsWith(QLatin1Char(']')));
+    for (qsizetype i = 1; i < value.size() && !quote; ++i)
+        quote = value.at(i) == QLatin1Char(';') && value.at(i - 1).isSpace();
+    return quote ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
 }  // namespace
 
 void TZephIniFile::Reload()
@@ -70,8 +108,14 @@ void TZephIniFile::Reload()
     if (m_fileName.isEmpty())
         return;
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        // There but unreadable is not the same as no file at all.
+        const QFileInfo fi(m_fileName);
+        if (fi.exists())
+            m_loadProblem = fi.isDir() ? QStringLiteral("to jest folder, nie plik")
+                                       : QStringLiteral("brak prawa do odczytu pliku");
         return;
+    }
     QByteArray raw;
     m_loadProblem = readChecked(f, raw);
     if (!m_loadProblem.isEmpty())
@@ -104,7 +148,7 @@ void TZephIniFile::SetText(const QString &text)
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        const QString value = eq < 0 ? QString() : valueOf(line.mid(eq + 1));
         if (key.isEmpty())
             continue;
         if (!cur) {
@@ -129,7 +173,7 @@ QString TZephIniFile::Text() const
     for (const Section &s : m_sections) {
         out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
         for (const Entry &e : s.entries)
-            out += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
+            out += e.key + QLatin1Char('=') + storedValue(e.key, e.value) + QLatin1String("\r\n");
         out += QLatin1String("\r\n");
     }
     return out;

@@ -1,7 +1,10 @@
 #pragma once
 // Settings in INI form: files on disk and INI texts kept in database BLOBs.
 // Sections and keys are matched without regard to letter case; their order
-// is kept; lines are written with CR LF.
+// is kept; lines are written with CR LF. A ';' at the start of a line, or
+// after a blank in a value, begins a comment; a value the reader would cut
+// that way (or one that begins with a double quote) is written in double
+// quotes, which the reader takes off.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -25,8 +28,9 @@ public:
     // Longest line a settings file may have; a longer one is garbage, and the
     // file is refused before it is parsed.
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
-    // Why the file was read as empty (UTF-16, a line over kMaxLineBytes), in
-    // Polish; empty when it was read.
+    // Why the file was read as empty (UTF-16, a line over kMaxLineBytes, a
+    // file that is there but cannot be read), in Polish; empty when it was
+    // read or is not there.
     QString LoadProblem() const { return m_loadProblem; }
     // Keys standing before the first section (ignored by every Read*).
     QStringList KeysOutsideSections() const { return m_outsideKeys; }

@@ -138,6 +138,7 @@ public:
     // Event types the program writes.
     static constexpr int kDatabaseError = 2;
     static constexpr int kSpecialLogin = 3;  // a login with a special password, accepted or not
+    static constexpr int kBazaLokalna = 4;   // a start on the local database, serwer.ini there but unusable
 
 private:
     std::unique_ptr<TFreezeWatch> m_freeze;

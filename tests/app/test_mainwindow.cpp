@@ -18,6 +18,7 @@
 #include "oee/ui/analiza.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
+#include "services/log/zephlog.h"
 #include "services/db/dbcreate.h"
 #include "services/db/fibdataset.h"
 #include "services/ui/kdebugform.h"
@@ -40,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,7 +177,10 @@ protected:
         dlg = d.get();
         X.SetDialog(std::move(d));
         X.CFG.ProgramDir = programDir();
-        X.CFG.DB.set_serwer_path = dir(QStringLiteral("app-db"));
+        if (onLocalDatabase)
+            X.CFG.DB.set_serwer_path.clear();
+        else
+            X.CFG.DB.set_serwer_path = dir(QStringLiteral("app-db"));
         prog = std::make_unique<TOrbanta>(X);
         prog->Create(&store);
         X.DBTools.Terminate = [this] { ++terminated; };
@@ -248,6 +253,7 @@ protected:
     TForm_main *F = nullptr;
     int terminated = 0;
     QStringList usersLists;
+    bool onLocalDatabase = false;  // as a station without a server: the local database of the user folder
 };
 
 TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
@@ -343,6 +349,69 @@ TEST_F(MainWindow, MissingLocalDatabaseIsMadeAtTheFirstStart)
     EXPECT_TRUE(prog->DM->pFIBDatabase1.Connected());
     EXPECT_EQ(ds(1)->RecordCount(), 0);
     EXPECT_EQ(terminated, 0);
+}
+
+// A serwer.ini that is there but cannot be used leaves the station on its
+// local database, where cards never reach the server: the status bar says
+// so in red and the title says so for as long as the program runs, and
+// every start writes it to log1.
+TEST_F(MainWindow, LocalDatabaseInsteadOfTheServerIsNeverSilent)
+{
+    const QString ini = programDir() + QStringLiteral("serwer.ini");
+    struct Remove {
+        QString file;
+        ~Remove() { QFile::remove(file); }
+    } remove{ini};
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("baza=serwer1:/var/lib/firebird/3.0/data/\r\n");  // no section [sql]
+    }
+    onLocalDatabase = true;
+    const auto logged = [&] {
+        auto d = connectTo(X.CFG.DB.Local_Database_path + QStringLiteral("ORBANTA_DB.FDB"));
+        return testdb::Scalar(*d, "select count(*) from log1 where te = :te", {TZeph_Log::kBazaLokalna}).toInt();
+    };
+    const QString warning = TForm_main::BazaLokalnaText();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        create();
+        start();
+        ASSERT_TRUE(prog->DM->pFIBDatabase1.Connected());
+        EXPECT_EQ(prog->DM->pFIBDatabase1.DBName, X.CFG.DB.Local_Database_path + QStringLiteral("ORBANTA_DB.FDB"));
+        EXPECT_EQ(F->windowTitle(), warning + QStringLiteral(" – Orbanta"));
+        F->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(F->sbPanelLokalna->isVisible());
+        EXPECT_EQ(F->sbPanelLokalna->text(), warning);
+        EXPECT_TRUE(F->sbPanelLokalna->toolTip().contains(QStringLiteral("klucze poza sekcją [sql] są pomijane: baza")));
+        const QImage shot = F->sbPanelLokalna->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        EXPECT_GT(red, 20);
+        EXPECT_EQ(logged(), run);
+    }
+    auto d = connectTo(X.CFG.DB.Local_Database_path + QStringLiteral("ORBANTA_DB.FDB"));
+    const QString ev = testdb::Scalar(*d, "select ev from log1 where te = :te order by id desc rows 1",
+                                      {TZeph_Log::kBazaLokalna})
+                           .toString();
+    EXPECT_EQ(ev, warning + QStringLiteral(": klucze poza sekcją [sql] są pomijane: baza; komputer ")
+                      + X.CFG.A.Computer_Name);
+    d.reset();
+
+    // A station meant to work alone, without a serwer.ini: nothing to say.
+    QFile::remove(ini);
+    create();
+    start();
+    F->show();
+    QApplication::processEvents();
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Orbanta"));
+    EXPECT_FALSE(F->sbPanelLokalna->isVisible());
+    EXPECT_EQ(logged(), 2);
 }
 
 // The window as a 1024 × 768 shop-floor PC shows it: the screen less a task

@@ -329,6 +329,20 @@ TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
               QStringLiteral("wiersz 3: datowanie 2026-01-32 nie jest datą kalendarzową\nNie zapisano żadnej karty.\n"));
     auto db = open(name);
     EXPECT_EQ(rows(*db, "select count(*) || '/' || sum(iw) || '/' || min(id_u) from karty"), QStringList{"2/220/3"});
+
+    // A file given through a pipe is read twice as well.
+    db.reset();  // the embedded engine lets one process hold the file
+    QProcess p;
+    p.start(qEnvironmentVariable("ORBANTA_CLI"), {QStringLiteral("card-import"), QStringLiteral("--database"), name,
+                                                  QStringLiteral("--file"), QStringLiteral("/dev/stdin")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;1;8;1;30\n").arg(station).toUtf8());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("karty").toInt(), 1);
+    db = open(name);
+    EXPECT_EQ(rows(*db, "select count(*) || '/' || sum(iw) from karty"), QStringList{"3/250"});
 }
 
 // A workstation whose configuration is out of range gives no figures and no

@@ -6,6 +6,14 @@
 #include "cards/tkk.h"
 #include "support/testdb.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,12 +153,12 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
     EXPECT_EQ(ccErrors, (QStringList{"2: liczba 1e308 w kolumnie cc spoza zakresu 0–9999999,99",
                                      "3: liczba 10000000 w kolumnie cc spoza zakresu 0–9999999,99"}));
 
-    // A field whose conversion stops at a NUL still keeps to the range.
+    // A field whose conversion would stop at a NUL is refused for the NUL.
     const TImportWynik nul = ImportKart(
         *f.db, QStringLiteral("stanowisko;rok;mc;dz;zr\n%1;2026;3;14;9999999999999").arg(station) + QChar(0) + "1\n", 4);
     ASSERT_EQ(nul.bledy.size(), 1);
     EXPECT_EQ(nul.bledy.first().linia, 2);
-    EXPECT_TRUE(nul.bledy.first().tekst.endsWith("w kolumnie zr nie jest liczbą")) << nul.bledy.first().tekst.toStdString();
+    EXPECT_EQ(nul.bledy.first().tekst, "znak sterujący (kod 0) w kolumnie zr");
     EXPECT_EQ(cards(), 1);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from kev").toInt(), 0);
 
@@ -159,4 +167,202 @@ TEST_F(CardImport, OneBadRowOfEachKindAndNothingIsStored)
     for (const TImportBlad &b : h.bledy)
         headerErrors << QString::number(b.linia) + ": " + b.tekst;
     EXPECT_EQ(headerErrors, (QStringList{"1: nieznana kolumna „t99”", "1: brak kolumny „zr”"}));
+}
+
+// Cards of years no list shows, and fields with control characters (a NUL
+// the number conversion would stop at), are refused with their lines.
+TEST_F(CardImport, YearsOutsideTheYearBoxAndControlCharactersAreRefused)
+{
+    const QString nul(QChar(0));
+    const QString file = QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n"
+                                        "%1;202;3;2;1;1\n"         // 2
+                                        "%1;26;3;2;1;1\n"          // 3
+                                        "%1;1899;12;31;1;1\n"      // 4
+                                        "%1;2201;1;1;1;1\n"        // 5
+                                        "%1;1900;1;1;1;1\n"        // 6: the first year of the box
+                                        "%1;2200;12;31;2;1\n"      // 7: the last
+                                        "%1;2026;3;2;1;1")          // 8: a NUL after a good number
+                             .arg(station)
+                         + nul
+                         + QStringLiteral("5\n"
+                                          "%1;2026;3;3;1;\t12\n"     // 9: a tab
+                                          "%1;2026;3;4;1\u0085;1\n"  // 10: a C1 control
+                                          "%1;2026;3;5;1;\x7f\n")    // 11: DEL, where a value may be left out
+                               .arg(station);
+    const TImportWynik r = ImportKart(*f.db, file, 4);
+    QStringList got;
+    for (const TImportBlad &b : r.bledy)
+        got << QString::number(b.linia) + ": " + b.tekst;
+    EXPECT_EQ(got, (QStringList{
+                       "2: rok 202 spoza zakresu 1900–2200",
+                       "3: rok 26 spoza zakresu 1900–2200",
+                       "4: rok 1899 spoza zakresu 1900–2200",
+                       "5: rok 2201 spoza zakresu 1900–2200",
+                       "8: znak sterujący (kod 0) w kolumnie iw",
+                       "9: znak sterujący (kod 9) w kolumnie iw",
+                       "10: znak sterujący (kod 133) w kolumnie zr",
+                       "11: znak sterujący (kod 127) w kolumnie iw",
+                   }));
+    EXPECT_TRUE(r.ids.isEmpty());
+    EXPECT_EQ(cards(), 0);
+
+    const TImportWynik h = ImportKart(*f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;\x01iw\n"), 4);
+    ASSERT_EQ(h.bledy.size(), 1);
+    EXPECT_EQ(h.bledy.first().linia, 1);
+    EXPECT_EQ(h.bledy.first().tekst, "znak sterujący (kod 1) w wierszu nagłówka");
+}
+
+namespace {
+
+// A file that is never held anywhere: line i made when it is read. Counts
+// what was asked of it.
+class GeneratedFile : public QIODevice {
+public:
+    GeneratedFile(QByteArray header, qint64 rows, std::function<QByteArray(qint64)> row)
+        : m_row(std::move(row)), m_header(std::move(header)), m_rows(rows), m_width(m_row(0).size())
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_header.size() + m_rows * m_width; }
+    qint64 largestRead = 0;
+    int rewinds = 0;
+    std::function<QByteArray(qint64)> m_row;  // may be changed between passes
+
+    bool seek(qint64 pos) override
+    {
+        rewinds += pos == 0 ? 1 : 0;
+        return QIODevice::seek(pos);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        largestRead = std::max(largestRead, maxlen);
+        qint64 at = pos(), n = 0;
+        while (n < maxlen && at < size()) {
+            if (at < m_header.size()) {
+                data[n++] = m_header.at(at++);
+                continue;
+            }
+            const qint64 i = (at - m_header.size()) / m_width, off = (at - m_header.size()) % m_width;
+            const QByteArray line = m_row(i);
+            const qint64 k = std::min<qint64>(maxlen - n, m_width - off);
+            memcpy(data + n, line.constData() + off, size_t(k));
+            n += k;
+            at += k;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_header;
+    qint64 m_rows;
+    qint64 m_width;
+};
+
+// The resident memory of this process, in KB.
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+TEST(ImportLines, EveryLineEndAlsoAcrossThePiecesTheDeviceIsReadIn)
+{
+    const QByteArray pad(TImportLinie::kKawalek - 2, 'x');
+    const QByteArray text = "a\r\nb\rc\n\n" + pad + "\r\nd\xC5\x82" + QByteArray(3 * TImportLinie::kKawalek, 'y') + "\re";
+    QBuffer b;
+    b.setData(text);
+    b.open(QIODevice::ReadOnly);
+    TImportLinie lines(b);
+    QStringList got;
+    QList<int> numbers;
+    for (QString l; lines.Next(l);) {
+        got << l;
+        numbers << lines.Numer();
+    }
+    EXPECT_EQ(got, (QStringList{"a", "b", "c", "", pad, QStringLiteral("dł") + QString(3 * TImportLinie::kKawalek, 'y'), "e"}));
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A file of a million rows is read and checked a piece at a time: the
+// memory of the process does not grow with it, and its errors go out as
+// they are found.
+TEST_F(CardImport, AFileIsCheckedAPieceAtATime)
+{
+    constexpr qint64 kRows = 1000000;
+    GeneratedFile file("stanowisko;rok;mc;dz;zr;iw\n", kRows,
+                       [](qint64 i) { return QByteArray::number(100000000 + i) + ";2026;3;2\n"; });
+    ASSERT_GT(file.size(), 16 * 1024 * 1024);
+    const qint64 before = residentKb();
+    qint64 grown = 0;
+    int said = 0;
+    const TImportWynik r = ImportKart(*f.db, file, 4, [&](const TImportBlad &b) {
+        if (said++ % 50000 == 0) {
+            grown = std::max(grown, residentKb() - before);
+            EXPECT_EQ(b.linia, said + 1);
+            EXPECT_EQ(b.tekst, "4 pól zamiast 6");
+        }
+    });
+    EXPECT_EQ(said, kRows);
+    EXPECT_EQ(r.bledow, kRows);
+    EXPECT_TRUE(r.bledy.isEmpty());
+    EXPECT_TRUE(r.ids.isEmpty());
+    EXPECT_LE(file.largestRead, TImportLinie::kKawalek);
+    EXPECT_LT(grown, 16 * 1024) << "KB";
+}
+
+// Checked on one pass, stored on the next: a file that changes in between
+// is stored not at all.
+TEST_F(CardImport, AFileThatChangesBetweenCheckingAndStoringIsNotStored)
+{
+    const QByteArray st = QByteArray::number(station);
+    const auto row = [st](int iw) {
+        return [st, iw](qint64 i) {
+            return st + ";2026;4;" + QByteArray::number(10 + i % 20).rightJustified(2, '0') + ";" + QByteArray::number(1 + i / 20)
+                   + ";" + QByteArray::number(iw).rightJustified(3, '0') + "\n";
+        };
+    };
+    GeneratedFile file("stanowisko;rok;mc;dz;zr;iw\n", 40, row(100));
+    const TImportWynik good = ImportKart(*f.db, file, 4);
+    ASSERT_TRUE(good.bledy.isEmpty()) << good.bledy.value(0).tekst.toStdString();
+    EXPECT_EQ(good.ids.size(), 40);
+    EXPECT_EQ(file.rewinds, 2);
+    EXPECT_EQ(testdb::Scalar(*f.db, "select sum(iw) from karty").toInt(), 4000);
+
+    testdb::Exec(*f.db, "delete from kev");
+    testdb::Exec(*f.db, "delete from karty");
+    GeneratedFile changing("stanowisko;rok;mc;dz;zr;iw\n", 40, row(100));
+    const auto first = changing.m_row;
+    changing.m_row = [&](qint64 i) { return changing.rewinds > 1 ? row(999)(i) : first(i); };  // another value once checked
+    const TImportWynik r = ImportKart(*f.db, changing, 4);
+    ASSERT_EQ(r.bledy.size(), 1);
+    EXPECT_EQ(r.bledy.first().tekst, "Plik zmienił się w trakcie importu");
+    EXPECT_TRUE(r.ids.isEmpty());
+    EXPECT_EQ(cards(), 0);
+}
+
+// A field of many megabytes is shown by its first 80 characters.
+TEST_F(CardImport, AHugeFieldIsCutInItsMessage)
+{
+    const QString huge(10 * 1024 * 1024, QLatin1Char('a'));
+    const QString digits(10 * 1024 * 1024, QLatin1Char('9'));
+    const TImportWynik r = ImportKart(
+        *f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;iw;la\n%1;2026;3;2;1;%2;%3\n").arg(station).arg(huge, digits), 4);
+    QStringList got;
+    for (const TImportBlad &b : r.bledy)
+        got << b.tekst;
+    EXPECT_EQ(got, (QStringList{"„" + QString(80, 'a') + "…” w kolumnie iw nie jest liczbą",
+                                "liczba " + QString(80, '9') + "… w kolumnie la spoza zakresu 0–99999999"}));
+    const TImportWynik h = ImportKart(*f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;") + huge + "\n", 4);
+    ASSERT_EQ(h.bledy.size(), 1);
+    EXPECT_EQ(h.bledy.first().tekst, "nieznana kolumna „" + QString(80, 'a') + "…”");
 }

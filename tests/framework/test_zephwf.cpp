@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QtEndian>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -389,6 +391,119 @@ TEST(WindowFramework, FrameworkServicesAreCreatedOnce)
     EXPECT_TRUE(bool(TVeltraDataObject::FindBoxHook));
     CreateFrameworkServices(XDP());
     EXPECT_EQ(XDP().WF, wf);
+}
+
+TEST(ExportWindow, ACellThatWouldStartAFormulaGoesAsText)
+{
+    const struct {
+        const char *cell, *written;
+    } cases[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+SUM(1,2)", "'+SUM(1,2)"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "'\r=1"},
+        {"-", "'-"},
+        {"- 5", "'- 5"},
+        {"-5", "-5"},
+        {"-1,5", "-1,5"},
+        {"-1.5", "-1.5"},
+        {"+2.5e3", "+2.5e3"},
+        {"-1e-05", "-1e-05"},
+        {"-1 234,50", "-1 234,50"},
+        {"-12,5%", "-12,5%"},
+        {"a=b", "a=b"},  // only the first character counts
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SpreadsheetText(QString::fromUtf8(c.cell)), QString::fromUtf8(c.written)) << c.cell;
+}
+
+namespace {
+
+// One member of a zip archive (an .xlsx), from its central directory.
+QByteArray zipMember(const QByteArray &zip, const QByteArray &name)
+{
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {};
+    qsizetype at = u32(end + 16);
+    for (int n = u16(end + 10); n > 0; --n) {
+        const quint16 method = u16(at + 10);
+        const quint32 packed = u32(at + 20), size = u32(at + 24);
+        const quint16 nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32);
+        const quint32 local = u32(at + 42);
+        if (zip.mid(at + 46, nameLen) == name) {
+            const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+            if (method == 0)
+                return zip.mid(data, packed);
+            QByteArray out(qsizetype(size), '\0');
+            z_stream z{};
+            inflateInit2(&z, -MAX_WBITS);
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = size;
+            const int r = inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            return r == Z_STREAM_END ? out : QByteArray();
+        }
+        at += 46 + nameLen + extraLen + commentLen;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Text a user typed that a spreadsheet would run reaches no spreadsheet as
+// a formula, by any export; numbers of numeric columns stay numbers.
+TEST(ExportWindow, NoExportHandsASpreadsheetAFormula)
+{
+    TExportTable t;
+    t.caption = "Lista";
+    t.headers = {"Nr", "Opis", "Waga"};
+    t.rows = {{-5, "=cmd|' /C calc'!A0", -1.5}, {7, "+SUM(1,2)", 2.0}, {8, "-1,5", 0.25}};
+
+    const QString dir = testdb::TempDir();
+    ASSERT_TRUE(ExportCSV(t, dir + "/wzory.csv", true));
+    EXPECT_EQ(readAll(dir + "/wzory.csv"), QString::fromUtf8("\xEF\xBB\xBF")
+                                               + "Nr,Opis,Waga\r\n-5,'=cmd|' /C calc'!A0,-1.5\r\n"
+                                                 "7,\"'+SUM(1,2)\",2\r\n8,\"-1,5\",0.25\r\n");
+    EXPECT_EQ(ExportClipboardText(t),
+              "Nr\tOpis\tWaga\r\n-5\t'=cmd|' /C calc'!A0\t-1.5\r\n7\t'+SUM(1,2)\t2\r\n8\t-1,5\t0.25\r\n");
+    const QString html = ExportClipboardHTML(t);
+    EXPECT_TRUE(html.contains("<td>'=cmd|' /C calc'!A0</td>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<td>'+SUM(1,2)</td>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<td align=\"right\">-5</td>")) << html.toStdString();
+
+    // The copy of a vertical grid (Ctrl+C) goes to spreadsheets as a table too.
+    WF f("vgwzory");
+    QTableWidget g;
+    f.wf.WC_VGrid(&g, "Karta");
+    g.setItem(0, 0, new QTableWidgetItem("Uwagi"));
+    g.setItem(0, 1, new QTableWidgetItem("@SUM(A1)"));
+    g.setItem(1, 0, new QTableWidgetItem("Zmiana"));
+    g.setItem(1, 1, new QTableWidgetItem("-2"));
+    f.wf.WC_VGridMenu(&g, 2);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Uwagi\t'@SUM(A1)\r\nZmiana\t-2\r\n");
+
+    // The workbook holds text as text cells (no formula at all), as typed;
+    // numbers as numbers.
+    ASSERT_TRUE(ExportXLSX(t, dir + "/wzory.xlsx", true));
+    QFile x(dir + "/wzory.xlsx");
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const QByteArray zip = x.readAll();
+    const QString sheet = QString::fromUtf8(zipMember(zip, "xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(zipMember(zip, "xl/sharedStrings.xml"));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_FALSE(sheet.contains("<f>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<v>-5</v>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<v>-1.5</v>")) << sheet.toStdString();
+    EXPECT_TRUE(strings.contains("<t>=cmd|' /C calc'!A0</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>+SUM(1,2)</t>")) << strings.toStdString();
 }
 
 TEST(WindowFramework, VerticalGridCopiesWithoutTags)

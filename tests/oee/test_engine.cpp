@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -382,6 +384,73 @@ TEST(OEEJson, CliEngineCommand)
     bad.start(cli, {QStringLiteral("engine"), QStringLiteral("Nieznane=1")});
     ASSERT_TRUE(bad.waitForFinished(30000));
     EXPECT_NE(bad.exitCode(), 0);
+}
+
+// The command takes what one card can hold and nothing beyond: times near
+// 2^63 made the engine's sums wrap (availability 100 % of -9.2·10^18 s).
+// At the largest values it takes, every figure is the exact difference.
+TEST(OEEJson, CliEngineTakesWhatACardHolds)
+{
+    const QString cli = qEnvironmentVariable("ORBANTA_CLI");
+    if (cli.isEmpty())
+        GTEST_SKIP() << "ORBANTA_CLI not set (run through ctest)";
+    const auto run = [&](const QStringList &inputs, QByteArray *out = nullptr) {
+        QProcess p;
+        p.start(cli, QStringList{QStringLiteral("engine")} + inputs);
+        p.waitForFinished(30000);
+        if (out)
+            *out = p.readAllStandardOutput();
+        return QPair<int, QString>(p.exitCode(), QString::fromUtf8(p.readAllStandardError()).section('\n', 0, 0));
+    };
+    const QString range = QStringLiteral("Wartość pola %1 spoza zakresu od %2 do %3 (tyle mieści karta): %4");
+    const struct {
+        const char *input;
+        QString err;
+    } refused[] = {
+        {"CAwarii=9223372036854775807", range.arg("CAwarii", "0", "119999998800", "9223372036854775807")},
+        {"CPostojuNP=9223372036854775808", range.arg("CPostojuNP", "0", "119999998800", "9223372036854775808")},
+        {"CUstawiania=-1", range.arg("CUstawiania", "0", "119999998800", "-1")},
+        {"CzasZamowiony=86401", range.arg("CzasZamowiony", "0", "86400", "86401")},
+        {"CPracy=5999999941", range.arg("CPracy", "-119999995200", "5999999940", "5999999941")},
+        {"CPracy=-119999995201", range.arg("CPracy", "-119999995200", "5999999940", "-119999995201")},
+        {"Braki=1999999981", range.arg("Braki", "0", "1999999980", "1999999981")},
+        {"Wykonane=1e400", range.arg("Wykonane", "0", "99999999", "1e400")},
+        {"Wykonane=inf", range.arg("Wykonane", "0", "99999999", "inf")},
+        {"ile_awarii=100000000", range.arg("ile_awarii", "0", "99999999", "100000000")},
+        {"TrybStratyUstawiania=4", range.arg("TrybStratyUstawiania", "0", "3", "4")},
+        {"OptymalnyCzas_P=86401", range.arg("OptymalnyCzas_P", "0", "86400", "86401")},
+        {"Wykonane=nan", "Nieprawidłowa wartość pola Wykonane: nan"},
+        {"CAwarii=1.5", "Nieprawidłowa wartość pola CAwarii: 1.5"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(run({QString::fromUtf8(c.input)}), qMakePair(2, c.err));
+    }
+
+    const qint64 tz = 86400, cls = 119999998800, norm = 86400;
+    for (const qint64 work : {qint64(-119999995200), qint64(5999999940)}) {
+        SCOPED_TRACE(work);
+        QByteArray out;
+        const QStringList largest = {"CzasZamowiony=86400", "CPracy=" + QString::number(work), "CMP=119999998800",
+                                     "CNONE=86400", "CAwarii=119999998800", "CPostojuP=119999998800",
+                                     "CPostojuNP=119999998800", "CPrzezbrajania=119999998800",
+                                     "CUstawiania=119999998800", "Braki=1999999980", "Wykonane=99999999",
+                                     "ile_awarii=99999999", "TrybStratyPrzezbrajania=2", "TrybStratyUstawiania=3",
+                                     "OptymalnyCzas_P=86400", "OptymalnyCzas_U=86400"};
+        ASSERT_EQ(run(largest, &out).first, 0);
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        const qint64 op = tz - (cls + norm + norm);                  // less the planned stops and both norms
+        const qint64 lost = cls + cls + (cls - norm) + (cls - norm);  // breakdowns, unplanned, both overruns
+        EXPECT_EQ(o["COP"]["Sec"].toInteger(), op);
+        EXPECT_EQ(o["Dostepnosc"]["Sec"].toInteger(), op - lost);
+        EXPECT_EQ(o["Dostepnosc"]["total_sec"].toInteger(), tz - 5 * cls);
+        EXPECT_EQ(o["Wykorzystanie"]["Strata"].toInteger(), op - lost - work);
+        EXPECT_EQ(o["UR"]["MTTRtime"].toInteger(), qRound64(double(cls) / 99999999));
+        for (const char *part : {"Dostepnosc", "Wykorzystanie", "Jakosc", "OEE"}) {
+            const double p = o[part][QString::fromLatin1(std::strcmp(part, "OEE") == 0 ? "AsSingle" : "Procent")].toDouble();
+            EXPECT_TRUE(p >= 0 && p <= 100) << part << " " << p;
+        }
+    }
 }
 
 }  // namespace

@@ -132,13 +132,19 @@ TEST(Config, UnusableServerSettingsAreSaidOnce)
          "klucze poza sekcją [sql] są pomijane: [serwer] baza"},
         {"a line over 64 KB", "[sql]\r\nuser=" + QByteArray(70 * 1024, 'x') + "\r\nbaza=serwer1:/dane/\r\n",
          "wiersz 2 jest dłuższy niż 64 KB"},
+        {"a folder of that name", QByteArray(), "to jest folder, nie plik"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ConfigEnv e;
-        writeFile(e.program.filePath("serwer.ini"), c.file);
+        if (c.file.isNull())
+            ASSERT_TRUE(QDir(e.program.path()).mkdir("serwer.ini"));
+        else
+            writeFile(e.program.filePath("serwer.ini"), c.file);
         e.start();
         const QString local = e.cfg.DB.Local_Database_path;
+        // What the main window keeps saying while the station is on its local database.
+        EXPECT_EQ(e.cfg.A.SerwerIniNieczytelny, QString::fromUtf8(c.problem));
         if (*c.problem == 0) {
             EXPECT_EQ(e.dialog.calls, QStringList());
             EXPECT_EQ(e.cfg.A.path_SerwerDataBase, QStringLiteral("serwer1:/dane/"));
@@ -152,6 +158,14 @@ TEST(Config, UnusableServerSettingsAreSaidOnce)
         EXPECT_TRUE(e.cfg.config_info.contains(QStringLiteral("serwerini: ") + problem));
         EXPECT_EQ(e.cfg.A.path_SerwerDataBase, local);  // as before: the local database
     }
+
+    // Keys the program skips beside a usable [sql] section: the server is
+    // used, so the station is not on its local database.
+    ConfigEnv e;
+    writeFile(e.program.filePath("serwer.ini"), "[sql]\r\nbaza=serwer1:/dane/\r\n[inne]\r\nx=1\r\n");
+    e.start();
+    EXPECT_EQ(e.cfg.A.path_SerwerDataBase, QStringLiteral("serwer1:/dane/"));
+    EXPECT_TRUE(e.cfg.A.SerwerIniNieczytelny.isEmpty());
 }
 
 // A file of one line of many megabytes is refused after its first 64 KB:

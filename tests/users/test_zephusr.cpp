@@ -8,6 +8,7 @@
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
@@ -239,6 +240,48 @@ TEST_F(Login, SpecialPasswordsComeFromTheServerSettings)
     TZeph_Usr other(X, f.fib);
     other.ReadPasswordSettings(none);
     EXPECT_EQ(other.ServicePassword, TZeph_Usr::DefaultServicePassword());
+}
+
+// The README's example of the special passwords, as a serwer.ini file: the
+// comment after a value is no password, also once the value is emptied to
+// switch the password off.
+TEST_F(Login, CommentAfterASpecialPasswordIsNoPassword)
+{
+    QFile readme(qEnvironmentVariable("ORBANTA_SOURCE_DIR") + QStringLiteral("/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "ORBANTA_SOURCE_DIR not set (run through ctest)";
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("```ini\n(\\[sql\\]\na_pass=[^`]*)```")).match(text);
+    ASSERT_TRUE(m.hasMatch());
+    const QString example = m.captured(1);
+    const QString comment = QStringLiteral("emergency password (empty = switched off)");
+    ASSERT_TRUE(example.contains(QStringLiteral("a_pass=m4rt9kq2z      ; ") + comment)) << example.toStdString();
+    // The value emptied, the comment left standing.
+    QString emptied = example;
+    emptied.replace(QRegularExpression(QStringLiteral("=\\S+")), QStringLiteral("="));
+
+    seed({{5, "Nowak", "tajne", ""}});
+    const QString fn = testdb::TempDir() + QStringLiteral("/serwer.ini");
+    for (const QString &ini : {example, emptied}) {
+        SCOPED_TRACE(ini.toStdString());
+        QFile file(fn);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ini.toUtf8());
+        file.close();
+        TZeph_Usr u(X, f.fib);
+        X.CFG.S.a_pass = TZeph_Usr::DefaultEmergencyPassword();
+        u.ReadPasswordSettings(TZephIniFile(fn));
+        for (const QString &entry :
+             {comment, QStringLiteral("; ") + comment, QStringLiteral("service password (empty = switched off)")}) {
+            EXPECT_FALSE(u.logowanie_s(entry)) << entry.toStdString();
+            EXPECT_FALSE(u.CU.em_pass);
+        }
+        const bool on = ini == example;
+        EXPECT_EQ(u.logowanie_s(QStringLiteral("m4rt9kq2z")), on);
+        EXPECT_EQ(u.logowanie_s(QStringLiteral("wrzosiec")), on);
+        EXPECT_EQ(u.CU.em_pass, on);
+    }
 }
 
 TEST_F(Login, PlainPasswordIsStoredHashedAfterLogin)
