@@ -13,6 +13,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -328,7 +332,8 @@ bool TImportLinie::Next(QString &line)
     return true;
 }
 
-TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::function<void(const TImportBlad &)> &onError)
+TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::function<void(const TImportBlad &)> &onError,
+                        const TImportOpcje &opcje)
 {
     TImportWynik r;
     const ErrorFn error = [&](int line, const QString &t) {
@@ -377,6 +382,13 @@ TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::
             Row row;
             if (!readRow(text, lines.Numer(), h, row, error) || dbFailed)
                 continue;
+            if (opcje.datyOd.isValid() && QDate(row.rok, row.mc, row.dz).isValid()
+                && (QDate(row.rok, row.mc, row.dz) < opcje.datyOd || QDate(row.rok, row.mc, row.dz) > opcje.datyDo)) {
+                error(row.line, QStringLiteral("datowanie %1 poza %2 (od %3 do %4)")
+                                    .arg(kartawartosci::DatowanieText(row.rok, row.mc, row.dz, row.zr), opcje.datyPowod,
+                                         opcje.datyOd.toString(Qt::ISODate), opcje.datyDo.toString(Qt::ISODate)));
+                continue;
+            }
             try {
                 checkRow(row, tr, q, stations, inFile, error);
             } catch (const EFibError &e) {
@@ -396,6 +408,54 @@ TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::
     const QString changed = QStringLiteral("Plik zmienił się w trakcie importu");
     TImportLinie again(file);
     QCryptographicHash stored(QCryptographicHash::Sha256);
+    // A row that waits on another writer's lock (the same card being stored
+    // on another computer) is said while it waits, once.
+    std::mutex waitMutex;
+    std::condition_variable waitCv;
+    int waitingLine = 0;  // the row being stored, 0 between rows
+    bool finished = false;
+    std::thread watcher;
+    if (opcje.onWait)
+        watcher = std::thread([&] {
+            std::unique_lock<std::mutex> lock(waitMutex);
+            int told = 0;
+            while (!finished) {
+                const int line = waitingLine;
+                if (line == 0 || line == told) {
+                    waitCv.wait(lock);
+                    continue;
+                }
+                if (waitCv.wait_for(lock, std::chrono::milliseconds(opcje.waitNoticeMs),
+                                    [&] { return finished || waitingLine != line; }))
+                    continue;
+                told = line;
+                opcje.onWait({line, QStringLiteral("czekam, aż inny komputer skończy zapis tej samej karty…")});
+            }
+        });
+    const auto storing = [&](int line) {
+        {
+            std::lock_guard<std::mutex> lock(waitMutex);
+            waitingLine = line;
+        }
+        waitCv.notify_all();
+    };
+    struct StopWatcher {
+        std::mutex &m;
+        std::condition_variable &cv;
+        bool &finished;
+        std::thread &t;
+        ~StopWatcher()
+        {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                finished = true;
+            }
+            cv.notify_all();
+            if (t.joinable())
+                t.join();
+        }
+    } stopWatcher{waitMutex, waitCv, finished, watcher};
+    int failedLine = 0;
     try {
         TFibUnitOfWork uow(db);
         const ErrorFn none = [](int, const QString &) {};
@@ -422,14 +482,37 @@ TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::
             const TKSTOP &S = st.kk.K.KSTOP;
             if (!row.ccGiven && S.mode == 0 && S.user_cc && !S.not_use)
                 w.cc = double(S.cc);
-            r.ids << kartawartosci::ZapiszNowa(uow, st.kk, w, user);
+            storing(again.Numer());
+            try {
+                r.ids << kartawartosci::ZapiszNowa(uow, st.kk, w, user);
+            } catch (const EFibError &e) {
+                // Another computer stored the same card after this file was
+                // checked, or holds it in a write not yet committed.
+                const QString card = QStringLiteral("karta stanowiska %1 z datowaniem %2")
+                                         .arg(row.station)
+                                         .arg(kartawartosci::DatowanieText(row.rok, row.mc, row.dz, row.zr));
+                if (e.Kind == TFibErrorKind::UniqueViolation) {
+                    failedLine = again.Numer();
+                    throw EFibError(card + QStringLiteral(" została w międzyczasie zapisana na innym komputerze"),
+                                    e.Kind, e.SQLCode, e.GDSCode);
+                }
+                if (FibLockConflict(e)) {
+                    failedLine = again.Numer();
+                    throw EFibError(card + QStringLiteral(" jest w tej chwili zapisywana na innym komputerze; blokada "
+                                                          "nie zwolniła się w ciągu %1 s. Spróbuj ponownie.")
+                                               .arg(uow.LockTimeout),
+                                    e.Kind, e.SQLCode, e.GDSCode);
+                }
+                throw;
+            }
+            storing(0);
         }
         if (stored.result() != checked.result())
             throw EFibError(changed);
         uow.Commit();
     } catch (const EFibError &e) {
         r.ids.clear();
-        error(0, e.Message);
+        error(failedLine, e.Message);
     }
     return done();
 }

@@ -11,6 +11,7 @@
 // first pass, and only when all are good the second pass stores them in one
 // unit of work. Memory follows the longest row, not the size of the file.
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -50,12 +51,24 @@ private:
     int m_numer = 0;
 };
 
+// What the account the cards are written for may do, and who hears of a
+// wait: a row that waits on another computer's write of the same card.
+struct TImportOpcje {
+    QDate datyOd, datyDo;  // valid: only cards dated within (the "+/- 1 dzień" right)
+    QString datyPowod;     // said with a card outside them
+    // Called once a row has waited waitNoticeMs for another writer (from
+    // another thread).
+    std::function<void(const TImportBlad &)> onWait;
+    int waitNoticeMs = 1000;
+};
+
 // `user`: the account the cards and their events are written for. The
 // device is read from its start twice (a file or a buffer). With `onError`
 // each error goes there as it is found, in the file's order (a database
 // failure where it happened), and `bledy` stays empty; without it the
 // errors are in `bledy`, in the file's order, database failures first.
 TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user,
-                        const std::function<void(const TImportBlad &)> &onError = {});
+                        const std::function<void(const TImportBlad &)> &onError = {},
+                        const TImportOpcje &opcje = {});
 // The same for a text in memory.
 TImportWynik ImportKart(TFibDatabase &db, const QString &text, int user);

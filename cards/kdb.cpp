@@ -1,5 +1,7 @@
 #include "cards/kdb.h"
 
+#include "cards/cardrights.h"
+
 #include "services/config/xdorskplus.h"
 #include "services/db/dbcreate.h"
 #include "services/db/myfibdatabase.h"
@@ -87,8 +89,8 @@ void TK_DB::RegisterUserModule()
     u.w_sl = 19;
     // The texts are kept as they are, trailing blanks included.
     Usr.AddU(1, QStringLiteral("dodawanie i edycja stanowisk, edycja słowników"), false);
-    Usr.AddU(2, QStringLiteral("dodawanie kart kontrolnych "), false);
-    Usr.AddU(3, QStringLiteral("dodawanie kart kontrolnych tylko +/- 1 dzień "), true);
+    Usr.AddU(CardRights::kDodawanieKart, QStringLiteral("dodawanie kart kontrolnych "), false);
+    Usr.AddU(CardRights::kTylkoJedenDzien, QStringLiteral("dodawanie kart kontrolnych tylko +/- 1 dzień "), true);
     Usr.AddU(4, QStringLiteral("edycja kart kontrolnych"), false);
     Usr.AddU(5, QStringLiteral("edycja kart kontrolnych o statusie „realizowane”"), true);
     Usr.AddU(6, QStringLiteral("dodawanie komentarzy do kart kontrolnych"), false);

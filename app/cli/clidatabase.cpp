@@ -1,6 +1,15 @@
 #include "app/cli/clidatabase.h"
 
+#include "services/db/dbcreate.h"
+#include "services/db/fibservice.h"
+
 #include <QProcessEnvironment>
+
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
 {
@@ -28,7 +37,39 @@ QString CliPassword(const CliArgs &a)
     QString password = a.value(QStringLiteral("password"));
     if (password.isEmpty())
         password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ISC_PASSWORD"));
+    // A server's password typed at a prompt is in no process list and no
+    // shell history; the embedded engine needs none.
+    const QString name = a.value(QStringLiteral("database"));
+    if (password.isEmpty() && !name.isEmpty() && !IsLocalDatabaseName(name) && ::isatty(0)) {
+        static QString typed;
+        static bool asked = false;
+        if (!asked) {
+            asked = true;
+            typed = CliPromptPassword(QStringLiteral("Hasło użytkownika %1 serwera %2: ")
+                                          .arg(a.value(QStringLiteral("user"), QStringLiteral("SYSDBA")),
+                                               DatabaseServerOf(name)));
+        }
+        password = typed;
+    }
     return password;
+}
+
+QString CliPromptPassword(const QString &prompt)
+{
+    CliErr(prompt);
+    termios before{};
+    const bool tty = ::tcgetattr(0, &before) == 0;
+    if (tty) {
+        termios quiet = before;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        ::tcsetattr(0, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty)
+        ::tcsetattr(0, TCSAFLUSH, &before);
+    CliErr(QStringLiteral("\n"));
+    return QString::fromLocal8Bit(line.c_str());
 }
 
 QString CliDatabaseError(const EFibError &e)

@@ -11,8 +11,11 @@
 // database cannot be opened.
 std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a);
 
-// The database password: --password, or ISC_PASSWORD.
+// The database password: --password, ISC_PASSWORD, or for a server
+// database asked once at a prompt (without echo) when the input is a
+// terminal.
 QString CliPassword(const CliArgs &a);
+QString CliPromptPassword(const QString &prompt);
 
 // The engine's error in the user's words where there are some: a local file
 // another process holds (the program, or another command) says so and what

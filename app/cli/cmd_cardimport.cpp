@@ -1,8 +1,11 @@
 #include "app/cli/cli.h"
 #include "app/cli/clidatabase.h"
 
+#include "cards/cardrights.h"
 #include "cards/kartaimport.h"
+#include "users/useraccounts.h"
 
+#include <QDate>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -63,27 +66,44 @@ int cardImport(const CliArgs &a)
     if (!db)
         return 1;
     // The cards are signed with this account ("Kartę dodał"): it must be one
-    // of the plant's (0 signs them with nobody, as before accounts existed).
+    // of the plant's, active, and allowed to add cards as the program allows
+    // it (0 signs them with nobody, as before accounts existed).
+    TImportOpcje opcje;
     if (user != 0) {
+        TUserAccount acc;
         try {
-            TFibTransaction tr(db.get(), TFibTrKind::Read);
-            TFibQuery q(db.get(), &tr);
-            q.SQL = QStringList{QStringLiteral("select id from zeph_users where id = :id")};
-            q.SetParam(QStringLiteral("id"), user);
-            q.ExecQuery();
-            if (q.Eof()) {
-                CliErr(QStringLiteral("Nie ma konta o numerze %1 (--user); nie zapisano żadnej karty.\n").arg(user));
-                return 1;
-            }
+            acc = TUserAccounts(db.get()).Load(user);
         } catch (const EFibError &e) {
             CliErr(e.Message + QLatin1Char('\n'));
             return 1;
         }
+        const QString who = QStringLiteral("%1 (%2 %3)").arg(user).arg(acc.nazwisko.trimmed(), acc.imie.trimmed());
+        QString refusal;
+        if (acc.id == 0)
+            refusal = QStringLiteral("Nie ma konta o numerze %1 (--user)").arg(user);
+        else if (acc.status != 0)
+            refusal = QStringLiteral("Konto %1 jest zablokowane (--user)").arg(who);
+        else if (!CardRights::MayAddCards(acc))
+            refusal = QStringLiteral("Konto %1 nie ma prawa „dodawanie kart kontrolnych” (--user)").arg(who);
+        if (!refusal.isEmpty()) {
+            CliErr(refusal + QStringLiteral("; nie zapisano żadnej karty.\n"));
+            return 1;
+        }
+        if (CardRights::OneDayOnly(acc)) {
+            const QDate today = QDate::currentDate();
+            opcje.datyOd = today.addDays(-1);
+            opcje.datyDo = today.addDays(1);
+            opcje.datyPowod = QStringLiteral("prawem konta %1: „dodawanie kart kontrolnych tylko +/- 1 dzień”").arg(who);
+        }
     }
+    opcje.onWait = [](const TImportBlad &b) { CliErr(QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst)); };
     // Each bad row is said as it is found: a file of bad rows is not held in memory.
-    const TImportWynik r = ImportKart(*db, *in, user, [](const TImportBlad &b) {
-        CliErr(b.linia > 0 ? QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst) : b.tekst + QLatin1Char('\n'));
-    });
+    const TImportWynik r = ImportKart(
+        *db, *in, user,
+        [](const TImportBlad &b) {
+            CliErr(b.linia > 0 ? QStringLiteral("wiersz %1: %2\n").arg(b.linia).arg(b.tekst) : b.tekst + QLatin1Char('\n'));
+        },
+        opcje);
     if (r.bledow > 0) {
         CliErr(QStringLiteral("Nie zapisano żadnej karty.\n"));
         return 1;

@@ -53,9 +53,17 @@ QString EFibError::ForUser() const
     else if (GDSCode == isc_connect_reject)
         why = QStringLiteral("Serwer nie odpowiada: pod tym adresem przyjmuje połączenie, ale nie odpowiada jak serwer "
                              "bazy danych (sprawdź nazwę i port w serwer.ini).");
+    else if (FibLockConflict(*this))
+        why = QStringLiteral("Inny komputer zapisuje w tej chwili te same dane; spróbuj ponownie za chwilę.");
     else if (FibDiskFull(Message))
         why = QStringLiteral("Brak miejsca na dysku.");
     return why.isEmpty() ? Message : why + QStringLiteral(" (") + Message + QLatin1Char(')');
+}
+
+bool FibLockConflict(const EFibError &e)
+{
+    return e.GDSCode == isc_lock_timeout || e.GDSCode == isc_lock_conflict || e.GDSCode == isc_deadlock
+           || e.GDSCode == isc_update_conflict;
 }
 
 bool FibDiskFull(const QString &engineText)

@@ -48,6 +48,10 @@ public:
     QString ForUser() const;
 };
 
+// Another transaction holds what a write needs (a lock wait that ran out,
+// a deadlock, an update conflict).
+bool FibLockConflict(const EFibError &e);
+
 // How long a connection waits for a server to answer.
 inline constexpr int kFibConnectTimeoutSeconds = 15;
 

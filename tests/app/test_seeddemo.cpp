@@ -343,6 +343,39 @@ TEST(CardImportCommand, StoresAFileOrSaysWhyNot)
     EXPECT_EQ(QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("karty").toInt(), 1);
     db = open(name);
     EXPECT_EQ(rows(*db, "select count(*) || '/' || sum(iw) from karty"), QStringList{"3/250"});
+
+    // The account the cards are signed with is checked as a login checks it.
+    testdb::Exec(*db, "insert into zeph_users (id, nazwisko, imie, status, profil) values (4, 'Kowal', 'Jan', 1, 0)");
+    testdb::Exec(*db, "insert into zeph_users (id, nazwisko, imie, profil, u2) values (5, 'Lis', 'Ewa', 2, 0)");
+    testdb::Exec(*db, "insert into zeph_users (id, nazwisko, imie, profil, u2, u3) values (6, 'Sowa', 'Piotr', 2, 1, 1)");
+    db.reset();
+    const QDate today = QDate::currentDate();
+    const QString recent = testdb::TempDir() + QStringLiteral("/dzis.csv");
+    write(recent, QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;%2;%3;%4;1;7\n%1;2026;2;1;1;7\n")
+                      .arg(station)
+                      .arg(today.year())
+                      .arg(today.month())
+                      .arg(today.day()));
+    const struct {
+        const char *user;
+        QString err;
+    } refusals[] = {
+        {"4", "Konto 4 (Kowal Jan) jest zablokowane (--user); nie zapisano żadnej karty.\n"},
+        {"5", "Konto 5 (Lis Ewa) nie ma prawa „dodawanie kart kontrolnych” (--user); nie zapisano żadnej karty.\n"},
+        {"6", "wiersz 3: datowanie 2026-02-01, zmiana 1 poza prawem konta 6 (Sowa Piotr): „dodawanie kart "
+              "kontrolnych tylko +/- 1 dzień” (od "
+                  + today.addDays(-1).toString(Qt::ISODate) + " do " + today.addDays(1).toString(Qt::ISODate)
+                  + ")\nNie zapisano żadnej karty.\n"},
+    };
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.user);
+        const CliRun u = cli({QStringLiteral("card-import"), QStringLiteral("--database"), name, QStringLiteral("--file"),
+                              recent, QStringLiteral("--user"), QString::fromLatin1(c.user)});
+        EXPECT_EQ(u.code, 1);
+        EXPECT_EQ(QString::fromUtf8(u.err), c.err);
+    }
+    db = open(name);
+    EXPECT_EQ(rows(*db, "select count(*) from karty"), QStringList{"3"});
 }
 
 // A workstation whose configuration is out of range gives no figures and no

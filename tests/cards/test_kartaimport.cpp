@@ -11,6 +11,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <cstring>
 #include <functional>
 
@@ -365,4 +367,48 @@ TEST_F(CardImport, AHugeFieldIsCutInItsMessage)
     const TImportWynik h = ImportKart(*f.db, QStringLiteral("stanowisko;rok;mc;dz;zr;") + huge + "\n", 4);
     ASSERT_EQ(h.bledy.size(), 1);
     EXPECT_EQ(h.bledy.first().tekst, "nieznana kolumna „" + QString(80, 'a') + "…”");
+}
+
+TEST_F(CardImport, ACardStoredMeanwhileOnAnotherComputerIsSaidWithItsLineAndTheWaitToo)
+{
+    // Another computer stores the card of line 3 and has not committed yet
+    // when this import stores its rows: the import waits on it, says so,
+    // and is refused in Polish when the other one commits.
+    auto other = testdb::Connect();
+    TFibUnitOfWork theirs(*other);
+    TKK ok = kk;
+    ok.DT.rok = 2026, ok.DT.miesiac = 4, ok.DT.dzien = 2, ok.DT.zmiana = 1;
+    const QString file = QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;4;1;1;100\n%1;2026;4;2;1;120\n").arg(station);
+    std::promise<TImportBlad> waited;
+    TImportOpcje opcje;
+    opcje.waitNoticeMs = 200;
+    opcje.onWait = [&](const TImportBlad &b) { waited.set_value(b); };
+    QByteArray bytes = file.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Not committed yet: the import's check (a read of what is committed)
+    // finds no such card, its store then waits on the other's lock.
+    TKartaWartosci w;
+    w.iw = 5;
+    kartawartosci::ZapiszNowa(theirs, ok, w, 0);
+    TImportWynik r;
+    std::thread import([&] {
+        auto mine = testdb::Connect();
+        r = ImportKart(*mine, buffer, 0, {}, opcje);
+    });
+    auto notice = waited.get_future();
+    const bool told = notice.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
+    theirs.Commit();
+    import.join();
+    ASSERT_TRUE(told) << "no word while waiting";
+    const TImportBlad b = notice.get();
+    EXPECT_EQ(b.linia, 3);
+    EXPECT_EQ(b.tekst, QStringLiteral("czekam, aż inny komputer skończy zapis tej samej karty…"));
+    EXPECT_TRUE(r.ids.isEmpty());
+    ASSERT_EQ(r.bledy.size(), 1);
+    EXPECT_EQ(r.bledy[0].linia, 3);
+    EXPECT_EQ(r.bledy[0].tekst, QStringLiteral("karta stanowiska %1 z datowaniem 2026-04-02, zmiana 1 została w "
+                                               "międzyczasie zapisana na innym komputerze")
+                                    .arg(station));
+    EXPECT_EQ(cards(), 1);  // the other computer's, nothing of the file
 }
