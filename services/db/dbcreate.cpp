@@ -83,6 +83,19 @@ bool IsLocalDatabaseName(const QString &name)
     return !remote.match(name).hasMatch();
 }
 
+namespace {
+
+// The name as UTF-8 and the login.
+void loginParams(fibcore::Xpb &dpb, const QString &user, const QString &password)
+{
+    dpb.tag(isc_dpb_utf8_filename);
+    dpb.string(isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty())
+        dpb.string(isc_dpb_password, password.toUtf8());
+}
+
+}  // namespace
+
 TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user, const QString &password,
                                        const QString &script)
 {
@@ -105,10 +118,7 @@ TDbCreateResult CreateFirebirdDatabase(const QString &name, const QString &user,
     IAttachment *att = nullptr;
     try {
         fibcore::Xpb dpb(IXpbBuilder::DPB);
-        dpb.tag(isc_dpb_utf8_filename);
-        dpb.string(isc_dpb_user_name, user.toUtf8());
-        if (!password.isEmpty())
-            dpb.string(isc_dpb_password, password.toUtf8());
+        loginParams(dpb, user, password);
         dpb.string(isc_dpb_lc_ctype, QByteArrayLiteral("WIN1250"));
         dpb.string(isc_dpb_set_db_charset, QByteArrayLiteral("WIN1250"));
         dpb.integer(isc_dpb_sql_dialect, SQL_DIALECT_V6);
@@ -179,10 +189,8 @@ bool DropFirebirdDatabase(const QString &name, const QString &user, const QStrin
 {
     try {
         fibcore::Xpb dpb(IXpbBuilder::DPB);
-        dpb.tag(isc_dpb_utf8_filename);
-        dpb.string(isc_dpb_user_name, user.toUtf8());
-        if (!password.isEmpty())
-            dpb.string(isc_dpb_password, password.toUtf8());
+        loginParams(dpb, user, password);
+        dpb.integer(isc_dpb_connect_timeout, kFibConnectTimeoutSeconds);
         Status st;
         const QByteArray file = name.toUtf8();
         IAttachment *att = fibcore::KeepingSignals([&] {
