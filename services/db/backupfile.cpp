@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <tuple>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,7 +219,7 @@ void RemoveBackupFiles(const QString &backupFile)
 QStringList BackupsBeyond(const QString &folder, const QString &baseName, int keep)
 {
     const QRegularExpression stamp(QStringLiteral("^") + QRegularExpression::escape(baseName)
-                                   + QStringLiteral("_\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.gbk$"));
+                                   + QStringLiteral("_\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}(_\\d{2}(_\\d+)?)?\\.gbk$"));
     QStringList checked;
     const QDir dir(folder);
     for (const QString &name : dir.entryList({QStringLiteral("*.gbk")}, QDir::Files, QDir::Name)) {
@@ -226,7 +229,17 @@ QStringList BackupsBeyond(const QString &folder, const QString &baseName, int ke
         if (side.manifest && side.manifest->verified)
             checked << dir.filePath(name);
     }
-    // The names sort as their times do: the newest last.
+    // The names sort as their times do, the newest last (a second backup
+    // of a minute carries its seconds, and a counter after them).
+    std::sort(checked.begin(), checked.end(), [](const QString &a, const QString &b) {
+        const auto key = [](const QString &f) {
+            static const QRegularExpression parts(QStringLiteral("_(\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2})(?:_(\\d{2})(?:_(\\d+))?)?\\.gbk$"));
+            const auto m = parts.match(f);
+            return std::make_tuple(m.captured(1), m.captured(2).isEmpty() ? -1 : m.captured(2).toInt(),
+                                   m.captured(3).isEmpty() ? 1 : m.captured(3).toInt());
+        };
+        return key(a) < key(b);
+    });
     return checked.size() > keep ? checked.mid(0, checked.size() - keep) : QStringList();
 }
 

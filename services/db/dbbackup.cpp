@@ -546,13 +546,20 @@ QStringList RunDatabaseBackups(const QStringList &databases, const TFibServiceLo
         if (!first && report.clearOutput)
             report.clearOutput();
         first = false;
-        const TBackupTarget t = BackupTargetFor(name, now);
+        TBackupTarget t = BackupTargetFor(name, now);
+        // A second backup within the minute gets the seconds, then a
+        // counter: an earlier backup is never replaced.
+        if (IsThisComputer(t.server) && QFileInfo::exists(t.backupFile)) {
+            const QString stem = t.backupFile.chopped(4) + now.toString(QStringLiteral("_ss"));
+            t.backupFile = stem + QStringLiteral(".gbk");
+            for (int n = 2; QFileInfo::exists(t.backupFile); ++n)
+                t.backupFile = stem + QStringLiteral("_%1.gbk").arg(n);
+        }
         if (report.step)
             report.step(QStringLiteral("Start generowania kopii bazy ") + fileNameOf(t.database));
         TBackupRun run;
         run.login = login;
         run.verify = verify;
-        run.replace = true;
         run.output = report.output;
         run.step = report.step;
         run.progress = report.progress;

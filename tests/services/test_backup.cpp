@@ -502,11 +502,13 @@ TEST(BackupChecked, RotationCountsOnlyCheckedBackupsOfTheSameDatabase)
     put("ORBANTA_DB_2026_12_04_02_00.gbk", true, true);
     put("ORBANTA_DB_2026_12_05_02_00.gbk", true, true);
     put("ORBANTA_DB_2026_12_06_02_00.gbk", true, true);
+    put("ORBANTA_DB_2026_12_06_02_00_30.gbk", true, true);    // a second one within that minute
     put("FOTO_DB_2026_12_01_02_00.gbk", true, true);       // another database
     put("ORBANTA_DB_reczna.gbk", true, true);              // not named by date
     EXPECT_EQ(BackupsBeyond(dir, "ORBANTA_DB", 2),
-              (QStringList{dir + "/ORBANTA_DB_2026_12_01_02_00.gbk", dir + "/ORBANTA_DB_2026_12_04_02_00.gbk"}));
-    EXPECT_TRUE(BackupsBeyond(dir, "ORBANTA_DB", 4).isEmpty());
+              (QStringList{dir + "/ORBANTA_DB_2026_12_01_02_00.gbk", dir + "/ORBANTA_DB_2026_12_04_02_00.gbk",
+                           dir + "/ORBANTA_DB_2026_12_05_02_00.gbk"}));
+    EXPECT_TRUE(BackupsBeyond(dir, "ORBANTA_DB", 5).isEmpty());
     RemoveBackupFiles(dir + "/ORBANTA_DB_2026_12_01_02_00.gbk");
     EXPECT_TRUE(QDir(dir).entryList({"ORBANTA_DB_2026_12_01*"}, QDir::Files).isEmpty());
 }
@@ -586,6 +588,13 @@ TEST(BackupWindow, ProgressCountsTablesAndPrzerwijStopsAndRemovesTheFile)
     EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->maximum());
     EXPECT_GT(w.ProgressBar1->maximum(), 10);
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09.gbk")));
+    // Again within the same minute: a file of its own, the first one kept.
+    const QByteArray first = Sha256OfFile(dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09.gbk"), nullptr).toLatin1();
+    formstest::Click(&w, "BtnWykonaj");
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_TRUE(finished.at(2).at(0).toBool());
+    EXPECT_EQ(w.BackupFiles(), QStringList{dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09_41.gbk")});
+    EXPECT_EQ(Sha256OfFile(dir + QStringLiteral("/ORBANTA_DB_2026_03_05_07_09.gbk"), nullptr).toLatin1(), first);
     {
         TZeph_DBTools_Backup ending({name}, TFibServiceLogin(), &dialog);
         ending.Now = [] { return QDateTime(QDate(2026, 3, 6), QTime(7, 0)); };
