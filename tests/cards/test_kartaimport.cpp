@@ -319,7 +319,13 @@ TEST_F(CardImport, AFileIsCheckedAPieceAtATime)
     EXPECT_TRUE(r.bledy.isEmpty());
     EXPECT_TRUE(r.ids.isEmpty());
     EXPECT_LE(file.largestRead, TImportLinie::kKawalek);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed blocks in quarantine (256 MB): the
+    // resident size says nothing of the reader there.
+    (void)grown;
+#else
     EXPECT_LT(grown, 16 * 1024) << "KB";
+#endif
 }
 
 // Checked on one pass, stored on the next: a file that changes in between
