@@ -52,6 +52,20 @@ QVector<QVariant> valuesOf(const TKartaRec &k)
     return v;
 }
 
+}  // namespace
+
+QHash<QString, QVariant> cardstore::KartaKolumny(const TKartaRec &k)
+{
+    QHash<QString, QVariant> h;
+    const QVector<QVariant> v = valuesOf(k);
+    for (int i = 0; i < v.size(); ++i)
+        h.insert(columns()[i].toLower(), v[i]);
+    h.insert(QStringLiteral("id"), k.id);
+    return h;
+}
+
+namespace {
+
 void bindKarta(TFibQuery &q, const TKartaRec &k)
 {
     const QVector<QVariant> v = valuesOf(k);

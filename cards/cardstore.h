@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +68,9 @@ void DeleteStanowisko(TFibTransaction &tr, int id);  // with its cards and event
 // The workstation; id 0 when there is none. `grupa` gets the phrase of its
 // group (dictionary entry id_g), empty when it has none.
 TStanowiskoRec ReadStanowisko(TFibTransaction &tr, int id, QString *grupa = nullptr);
+
+// The card's columns by their lower-case names, as a read of the row gives them.
+QHash<QString, QVariant> KartaKolumny(const TKartaRec &k);
 
 int InsertKarta(TFibTransaction &tr, const TKartaRec &k);
 bool UpdateKarta(TFibTransaction &tr, const TKartaRec &k);

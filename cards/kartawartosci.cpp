@@ -38,17 +38,38 @@ int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w)
     return int(RoundHalfEven(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc))) / 60.0));
 }
 
-QString Walidacja(const TKK &kk, const TKartaWartosci &w)
+namespace {
+
+// The minutes of the summary line: the stops, the working time of the
+// card's own method (from the cycle, as entered, or the unclassified rest
+// of the shift) and the shift.
+struct Minuty {
+    qint64 s = 0, p = 0, z = 0;
+};
+
+Minuty minuty(const TKK &kk, const TKartaWartosci &w)
 {
-    qint64 s = 0;
+    Minuty m;
     const int n = kk.GetOeeLength();
     for (int i = 1; i <= n; ++i)
-        s += w.oee[size_t(i)];
-    const qint64 z = qint64(kk.K.BazaH) * 60;
-    // The working time of the card's own method: from the cycle, as entered,
-    // or the unclassified rest of the shift.
+        m.s += w.oee[size_t(i)];
+    m.z = qint64(kk.K.BazaH) * 60;
     const int mode = kk.K.KSTOP.mode;
-    const qint64 p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, z - s);
+    m.p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, m.z - m.s);
+    return m;
+}
+
+}  // namespace
+
+bool CzasZmianyPrzekroczony(const TKK &kk, const TKartaWartosci &w)
+{
+    const Minuty m = minuty(kk, w);
+    return m.s + m.p > m.z;
+}
+
+QString Walidacja(const TKK &kk, const TKartaWartosci &w)
+{
+    const auto [s, p, z] = minuty(kk, w);
     QString line = QStringLiteral("  Suma czasów przyczyn : ") + QString::number(s) + QStringLiteral(" min.")
                    + QStringLiteral("  czas pracy: ") + QString::number(p) + QStringLiteral(" min.")
                    + QStringLiteral("    suma:") + QString::number(s + p) + QStringLiteral(" z ") + QString::number(z)
@@ -135,6 +156,52 @@ void event(TFibTransaction &uow, int idk, int ids, int typ, const QString &text,
 
 }  // namespace
 
+QStringList Ujemne(const TKK &kk, const TKartaRec &k)
+{
+    QStringList out;
+    const auto check = [&](qint64 v, const QString &what, const QString &unit) {
+        if (v < 0)
+            out << what + QStringLiteral(": ") + QString::number(v) + unit;
+    };
+    const QString min = QStringLiteral(" min");
+    for (int i = 1; i <= 20; ++i) {
+        const QString name = kk.K.KSTOP.ppostoju[i].nazwa.trimmed();
+        check(k.t[size_t(i)],
+              name.isEmpty() ? QStringLiteral("czas postoju %1").arg(i)
+                             : QStringLiteral("czas postoju „%1”").arg(name),
+              min);
+    }
+    check(k.tpracy, QStringLiteral("czas pracy"), min);
+    check(k.iw, QStringLiteral("ilość wykonana"), QString());
+    check(k.la, QStringLiteral("ilość awarii"), QString());
+    check(k.lpz, QStringLiteral("ilość przezbrojeń"), QString());
+    check(k.krotnosc, QStringLiteral("krotność"), QString());
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = kk.K.KBR.kb[i].trimmed();
+        const QString what = name.isEmpty() ? QStringLiteral("braki %1").arg(i) : QStringLiteral("braki „%1”").arg(name);
+        check(k.kb[size_t(i)], what, QString());
+        check(k.kbn[size_t(i)], what + QStringLiteral(" (naprawialne)"), QString());
+    }
+    // The class sums and the defect total follow from the values above (or
+    // the total was entered alone): said only when those did not say it.
+    if (out.isEmpty())
+        check(k.braki, QStringLiteral("braki"), QString());
+    if (out.isEmpty())
+        for (const auto &[v, what] : {std::pair{k.tpp, "suma postojów planowanych"}, {k.tpnp, "suma postojów nieplanowanych"},
+                                      {k.tpz, "suma przezbrojeń"}, {k.tu, "suma ustawień"},
+                                      {k.tawaria, "suma awarii"}, {k.tmp, "suma mikropostojów"}})
+            check(v, QString::fromUtf8(what), min);
+    if (k.cc < 0)
+        out << QStringLiteral("czas cyklu: ") + QString::number(k.cc, 'g', 10) + QStringLiteral(" s");
+    return out;
+}
+
+QString UjemneText(const QStringList &ujemne)
+{
+    return QStringLiteral("Karta ma wartości ujemne (") + ujemne.join(QStringLiteral("; "))
+           + QStringLiteral("); czas, ilość, braki ani czas cyklu nie mogą być ujemne. Karty nie zapisano.");
+}
+
 int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int eventUser, const QDateTime &czas)
 {
     TKartaRec base;
@@ -155,7 +222,10 @@ int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int
         if (q.Eof())
             throw EFibError(StanowiskoUsunieteText());
     }
-    const int id = cardstore::InsertKarta(uow, Wiersz(kk, w, base));
+    const TKartaRec row = Wiersz(kk, w, base);
+    if (const QStringList bad = Ujemne(kk, row); !bad.isEmpty())
+        throw EFibError(UjemneText(bad), TFibErrorKind::Check);
+    const int id = cardstore::InsertKarta(uow, row);
     event(uow, id, kk.CS.id, 0, QStringLiteral("Dodano nową kartę") + StanText(w.status), eventUser, czas);
     return id;
 }
@@ -166,7 +236,10 @@ bool ZapiszZmiany(TFibTransaction &uow, const TKK &kk, int id, const TKartaWarto
     // The stored workstation, dating and approval stay as they are.
     TKartaRec base;
     base.id = id;
-    if (!cardstore::UpdateKartaWartosci(uow, Wiersz(kk, w, base)))
+    const TKartaRec row = Wiersz(kk, w, base);
+    if (const QStringList bad = Ujemne(kk, row); !bad.isEmpty())
+        throw EFibError(UjemneText(bad), TFibErrorKind::Check);
+    if (!cardstore::UpdateKartaWartosci(uow, row))
         return false;
     event(uow, id, kk.CS.id, 1, QStringLiteral("Edycja karty") + StanText(w.status), eventUser, czas);
     return true;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -52,13 +53,22 @@ TKartaWartosci ZKarty(const TKartaRec &k);
 // working time that way); halves go to the even neighbour.
 int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w);
 
-// The summary line under the stop grid.
+// The summary line under the stop grid, and whether the minutes it sums
+// exceed the shift.
 QString Walidacja(const TKK &kk, const TKartaWartosci &w);
+bool CzasZmianyPrzekroczony(const TKK &kk, const TKartaWartosci &w);
 
 // The row to store: the values, the class sums of the stop minutes, `tpracy`
 // by the working-time method and `braki` by the defect method. Workstation,
 // dating and approval are taken from `base` (a new card's or the stored one).
 TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base);
+
+// Every negative minute, quantity, defect count or cycle time of a card
+// row, one Polish phrase each with its value ("czas postoju „Awaria”: -15
+// min"); none for a card that may be stored.
+QStringList Ujemne(const TKK &kk, const TKartaRec &k);
+// What the storing routine says when it refuses such a card.
+QString UjemneText(const QStringList &ujemne);
 
 // "  stan: "Gotowa"" or "  stan: "Realizowana"".
 QString StanText(int status);
@@ -66,7 +76,8 @@ QString StanText(int status);
 // Stores a new card of the current workstation (kk.CS) with the dating
 // kk.DT, and its event "Dodano nową kartę" written for `eventUser` at `czas`.
 // Returns the new card's id. Throws EFibError (the unique dating among them;
-// StanowiskoUsunieteText when the workstation is gone, nothing written).
+// StanowiskoUsunieteText when the workstation is gone, UjemneText for a
+// negative value, nothing written).
 int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int eventUser,
                const QDateTime &czas = QDateTime::currentDateTime());
 // Stores the values into card `id` (its dating and approval untouched) and

@@ -4,6 +4,7 @@
 
 #include "services/config/xdorskplus.h"
 #include "services/db/dbcreate.h"
+#include "services/db/structure.h"
 #include "services/db/myfibdatabase.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ void TK_DB::DataModuleCreate()
     TZephConfig &CFG = X.CFG;
     // 1. Configuration values.
     CFG.S.AppName = QStringLiteral("Orbanta");
-    CFG.S.nr_wersji_bazy = kStructureVersion;
+    CFG.S.nr_wersji_bazy = OrbantaStructureVersion();
     CFG.S.w_sieciowa = true;
     // Default only: the server settings file may set another (read below);
     // the default works only while the database has no active account.

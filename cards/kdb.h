@@ -97,7 +97,6 @@ public:
     void pFibErrorHandler1FIBErrorEvent(const EFibError &e, bool &raise);
 
     // The program's constants.
-    static constexpr int kStructureVersion = 4;
     static QString MainDatabaseFileName() { return QStringLiteral("ORBANTA_DB.FDB"); }
 
 private:

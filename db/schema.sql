@@ -1,4 +1,5 @@
--- Orbanta database structure (version 4).
+-- Orbanta database structure, version 4: a new database runs it and then
+-- every step of steps/ (each brings the structure up by one version).
 -- Character set WIN1250, SQL dialect 3. Ids come from generators through
 -- before-insert triggers; a statement may still give an explicit id.
 

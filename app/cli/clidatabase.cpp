@@ -2,6 +2,7 @@
 
 #include "services/db/dbcreate.h"
 #include "services/db/fibservice.h"
+#include "services/db/structure.h"
 
 #include <QProcessEnvironment>
 
@@ -29,6 +30,21 @@ std::unique_ptr<TFibDatabase> CliOpenDatabase(const CliArgs &a)
         CliErr(QStringLiteral("Nie można otworzyć bazy danych %1: %2\n").arg(name, CliDatabaseError(e)));
         return nullptr;
     }
+    // As the program does at connection: an older structure is brought up
+    // (after a checked backup), a newer one refused.
+    TFibServiceLogin login;
+    login.user = a.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    login.password = password;
+    const TStructureCheck r = BringStructureUp(*db, login);
+    if (r.kind == TStructureCheck::Newer || r.kind == TStructureCheck::Failed) {
+        CliErr(QStringLiteral("Baza danych %1: %2\n").arg(name, r.error));
+        return nullptr;
+    }
+    if (r.kind == TStructureCheck::Upgraded)
+        CliErr(QStringLiteral("Struktura bazy danych zaktualizowana z wersji %1 do %2 (kopia sprzed aktualizacji: %3)\n")
+                   .arg(r.from)
+                   .arg(r.to)
+                   .arg(r.backupFile));
     return db;
 }
 

@@ -21,6 +21,7 @@
 #include "services/richlabel/richtext.h"
 #include "services/ui/filtreditcolor.h"
 #include "services/ui/notememo.h"
+#include "services/db/structure.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
 #include "users/zephusr.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +47,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace {
 
@@ -563,6 +567,51 @@ void TForm_main::FormActivate()
     connectSequence();
 }
 
+bool TForm_main::bringStructureUp()
+{
+    TFibDatabase &db = DM.pFIBDatabase1;
+    TFibServiceLogin login;
+    if (!db.UserName().isEmpty())
+        login.user = db.UserName();
+    login.password = db.Password();
+    TStructureCheck r;
+    {
+        // The steps and their backup run on a worker while the window paints
+        // what is being done; nothing else uses the connection meanwhile.
+        QEventLoop loop;
+        std::thread worker([&] {
+            r = BringStructureUp(db, login, [this](const QString &s) {
+                QMetaObject::invokeMethod(this, [this, s] { Label6->setText(s); }, Qt::QueuedConnection);
+            });
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    switch (r.kind) {
+    case TStructureCheck::Current:
+        return true;
+    case TStructureCheck::Upgraded:
+        if (X.LOG)
+            X.LOG->DoLogu1(TZeph_Log::kStrukturaBazy, QString(),
+                           QStringLiteral("Struktura bazy danych zaktualizowana z wersji %1 do %2; kopia: %3")
+                               .arg(r.from)
+                               .arg(r.to)
+                               .arg(r.backupFile));
+        X.D->OK_Info(QStringLiteral("Struktura bazy danych została zaktualizowana z wersji %1 do %2.<br>Kopia bazy "
+                                    "sprzed aktualizacji: <b>%3</b>")
+                         .arg(r.from)
+                         .arg(r.to)
+                         .arg(RichEscape(r.backupFile)));
+        return true;
+    case TStructureCheck::Newer:
+    case TStructureCheck::Failed:
+        X.D->OK_Stop(RichEscape(r.error));
+        return false;
+    }
+    return false;
+}
+
 void TForm_main::connectSequence()
 {
     // 1. The panel says what happens; the window takes its saved place.
@@ -584,6 +633,15 @@ void TForm_main::connectSequence()
         return;
     }
     if (!X.DBTools.DB_Link(&DM.pFIBDatabase1, TK_DB::MainDatabaseFileName(), QString())) {
+        close();
+        return;
+    }
+
+    // 2b. A database of an older structure is brought up (after a checked
+    // backup); a newer one is refused.
+    if (!bringStructureUp()) {
+        if (X.DBTools.Terminate)
+            X.DBTools.Terminate();
         close();
         return;
     }

@@ -156,6 +156,7 @@ private:
     QString title() const;
     int m_narrowWidth = 0;  // the panel's width before ">>" widened it
     void connectSequence();
+    bool bringStructureUp();
     bool login(bool aLogowanie);
     // After an emergency-password login: the note, the user list, logged out.
     void emergencyLogin();

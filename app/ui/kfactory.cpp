@@ -4,6 +4,7 @@
 #include "cards/ui/kartadatowanie.h"
 #include "cards/ui/kartaedytor.h"
 #include "cards/ui/kartavedytor.h"
+#include "oee/analysis/kartauwagi.h"
 #include "oee/reports/ui/raportokna.h"
 #include "oee/ui/analiza.h"
 
@@ -37,7 +38,7 @@ int TK_Factory::KartaVEdit(int mode, int id)
 {
     if (F.KartaVEdit)
         return F.KartaVEdit(mode, id);
-    return DM ? TKarta_VEdytor::Run(*DM, KK, mode, id, Parent) : 0;
+    return DM ? TKarta_VEdytor::Run(*DM, KK, mode, id, Parent, KartaUwagiWartosci) : 0;
 }
 
 int TK_Factory::NowaKarta(int ids, int zmian)

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +37,11 @@ const QColor kGreen(0xA7, 0xFC, 0xBE);
 const QColor kRed(0xFF, 0x9F, 0x9F);
 const QColor kHeader(0xE8, 0xE8, 0xE8);
 constexpr int kMaxValue = kKartaMaxLiczba;
+
+const QString kSummaryStyle =
+    QStringLiteral("QLabel { background: #FFFFE0; border: 1px solid #C0C0C0; padding: 3px; }");
+const QString kSummaryOverStyle =
+    QStringLiteral("QLabel { background: #FF6060; color: white; border: 1px solid #C00000; padding: 3px; }");
 
 // Whole numbers typed into a grid cell.
 class SpinDelegate : public QStyledItemDelegate {
@@ -155,8 +161,8 @@ QString TKarta_VEdytor::DatowanieZajeteText(const QString &datowanie)
     return kartawartosci::DatowanieZajeteText(datowanie);
 }
 
-TKarta_VEdytor::TKarta_VEdytor(TK_DB &db, TKK &kk, int mode_, int idd_, QWidget *parent)
-    : QDialog(parent), EF(this, &db.pFIBDatabase1), mode(mode_), idd(idd_), m_db(db), m_kk(kk)
+TKarta_VEdytor::TKarta_VEdytor(TK_DB &db, TKK &kk, int mode_, int idd_, QWidget *parent, TKartaUwagiFn uwagi)
+    : QDialog(parent), EF(this, &db.pFIBDatabase1), mode(mode_), idd(idd_), m_db(db), m_kk(kk), m_uwagi(std::move(uwagi))
 {
     setObjectName(QStringLiteral("Karta_VEdytor"));
     setWindowTitle(QStringLiteral("Wirtualna karta kontrolna stanowiska"));
@@ -165,9 +171,9 @@ TKarta_VEdytor::TKarta_VEdytor(TK_DB &db, TKK &kk, int mode_, int idd_, QWidget 
 
 TKarta_VEdytor::~TKarta_VEdytor() = default;
 
-int TKarta_VEdytor::Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent)
+int TKarta_VEdytor::Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent, TKartaUwagiFn uwagi)
 {
-    TKarta_VEdytor f(db, kk, mode, idd, parent);
+    TKarta_VEdytor f(db, kk, mode, idd, parent, std::move(uwagi));
     zephforms::Center(&f);
     f.exec();
     return f.id_out;
@@ -251,7 +257,11 @@ void TKarta_VEdytor::buildUi()
     SpinEdit_k = spin("SpinEdit_k", AdvTabSheet2);
     Label_k2 = label(QStringLiteral("na cykl"), "Label_k2", AdvTabSheet2);
     Panel_w = label(QString(), "Panel_w", AdvTabSheet2);
-    Panel_w->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE0; border: 1px solid #C0C0C0; padding: 3px; }"));
+    Panel_w->setStyleSheet(kSummaryStyle);
+    Label_uwagi = label(QString(), "Label_uwagi", AdvTabSheet2);
+    Label_uwagi->setWordWrap(true);
+    Label_uwagi->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
+    Label_uwagi->hide();
     auto *boxes = new QGridLayout;
     const auto row = [&](int r, int c, QLabel *l, QWidget *box, QLabel *unit) {
         boxes->addWidget(l, r, c, Qt::AlignRight);
@@ -271,6 +281,7 @@ void TKarta_VEdytor::buildUi()
     stops->addWidget(sg_oee, 1);
     stops->addLayout(boxes);
     stops->addWidget(Panel_w);
+    stops->addWidget(Label_uwagi);
 
     // Defects.
     sg_kb = grid("sg_kb", 9, AdvTabSheet1);
@@ -314,6 +325,11 @@ void TKarta_VEdytor::buildUi()
 
     XiButton1 = zephforms::Button(QStringLiteral("OK"), QStringLiteral("XiButton1"), this);
     XiButton2 = zephforms::Button(QStringLiteral("Anuluj"), QStringLiteral("XiButton2"), this);
+    // No button is pressed by an Enter meant for a field (keyPressEvent).
+    for (QPushButton *b : {XiButton1, XiButton2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     auto *top = new QHBoxLayout;
     top->addWidget(Label1);
@@ -345,6 +361,25 @@ void TKarta_VEdytor::buildUi()
     });
     connect(XiButton1, &QPushButton::clicked, this, &TKarta_VEdytor::XiButton1Click);
     connect(XiButton2, &QPushButton::clicked, this, &TKarta_VEdytor::XiButton2Click);
+}
+
+void TKarta_VEdytor::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    // Only "OK" (or Ctrl+Enter) stores: Enter in a field goes on to the
+    // next one, as on a numeric keypad, and never stores a half-filled card.
+    if (e->modifiers() & Qt::ControlModifier) {
+        XiButton1Click();
+    } else if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
+        b->click();
+    } else {
+        focusNextChild();
+    }
+    e->accept();
 }
 
 bool TKarta_VEdytor::eventFilter(QObject *o, QEvent *e)
@@ -646,12 +681,27 @@ void TKarta_VEdytor::boxChanged()
     changed = true;
 }
 
+bool TKarta_VEdytor::calcResultOk(double r, const QString &negative, const QString &tooBig)
+{
+    // The calculator may give what no cell takes: the cell keeps its value.
+    const QString why = r < 0 ? negative : RoundHalfEven(r) > kMaxValue ? tooBig.arg(kMaxValue) : QString();
+    if (why.isEmpty())
+        return true;
+    if (m_db.X.D)
+        m_db.X.D->OK_Stop(QStringLiteral("Wynik kalkulatora (%1) nie został wpisany: %2.")
+                              .arg(TmyStr::MyFormatFloat(QStringLiteral("0.##"), r), why));
+    return false;
+}
+
 void TKarta_VEdytor::OeeCalc(int row)
 {
     if (!m_db.X.D || row < 1 || row >= sg_oee->rowCount())
         return;
     const double r = m_db.X.D->MiniCalc(QStringLiteral("Czas"), cellValue(sg_oee, row, 3));
     if (r == 0)
+        return;
+    if (!calcResultOk(r, QStringLiteral("czas postoju nie może być ujemny"),
+                      QStringLiteral("czas postoju nie może być większy niż %1 min")))
         return;
     sg_oee->item(row, 3)->setData(Qt::EditRole, int(RoundHalfEven(r)));
 }
@@ -663,6 +713,9 @@ void TKarta_VEdytor::KbCalc(int row, int column)
         return;
     const double r = m_db.X.D->MiniCalc(QStringLiteral("Braki"), cellValue(sg_kb, row, target));
     if (r == 0)
+        return;
+    if (!calcResultOk(r, QStringLiteral("liczba braków nie może być ujemna"),
+                      QStringLiteral("liczba braków nie może być większa niż %1")))
         return;
     sg_kb->item(row, target)->setData(Qt::EditRole, int(RoundHalfEven(r)));
 }
@@ -709,7 +762,13 @@ void TKarta_VEdytor::walidacja_danych_oee()
 {
     if (!AdvPageControl1->isTabVisible(AdvPageControl1->indexOf(AdvTabSheet2)))
         return;
-    Panel_w->setText(kartawartosci::Walidacja(m_kk, Wartosci()));
+    const TKartaWartosci w = Wartosci();
+    Panel_w->setText(kartawartosci::Walidacja(m_kk, w));
+    // The summary only informs; a shift overrun is made impossible to miss.
+    Panel_w->setStyleSheet(kartawartosci::CzasZmianyPrzekroczony(m_kk, w) ? kSummaryOverStyle : kSummaryStyle);
+    const QStringList uwagi = m_uwagi ? m_uwagi(m_kk, w) : QStringList();
+    Label_uwagi->setText(uwagi.join(QLatin1Char('\n')));
+    Label_uwagi->setVisible(!uwagi.isEmpty());
 }
 
 // ---------------------------------------------------------------- storing

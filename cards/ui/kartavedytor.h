@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QDoubleSpinBox;
 class QLabel;
@@ -29,14 +30,18 @@ class TKK;
 class TMultiEdit;
 class TRichLabel;
 
+// The remarks of the check before approval for the values being typed
+// (the analysis owns that check; the program passes it in).
+using TKartaUwagiFn = std::function<QStringList(TKK &kk, const TKartaWartosci &w)>;
+
 class TKarta_VEdytor : public QDialog {
     Q_OBJECT
 public:
-    TKarta_VEdytor(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent = nullptr);
+    TKarta_VEdytor(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent = nullptr, TKartaUwagiFn uwagi = {});
     ~TKarta_VEdytor() override;
 
     // Opens the editor modally; the stored card's id, 0 when nothing was stored.
-    static int Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent = nullptr);
+    static int Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent = nullptr, TKartaUwagiFn uwagi = {});
 
     bool first = true;
     TDBEditForm EF;
@@ -65,6 +70,7 @@ public:
     QSpinBox *SpinEdit_iw, *SpinEdit_cp, *SpinEdit_braki, *SpinEdit_lpz, *SpinEdit_la, *SpinEdit_k;
     QDoubleSpinBox *AdvSpinEdit1;
     QLabel *Panel_w;
+    QLabel *Label_uwagi;  // the check before approval, live
     QTableWidget *sg_kb;
     QTableWidget *sg_so;
     QLabel *Label_so;
@@ -99,7 +105,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
+    bool calcResultOk(double r, const QString &negative, const QString &tooBig);
     void buildUi();
     bool layOut();  // false: the card to edit is gone
     void fillStops();
@@ -118,6 +128,7 @@ private:
 
     TK_DB &m_db;
     TKK &m_kk;
+    TKartaUwagiFn m_uwagi;
     bool wzorZmieniony();  // throws EFibError
     TKartaRec m_read;  // the card as it was read (mode 1)
     QByteArray m_wzor; // the workstation's template the form was laid out by

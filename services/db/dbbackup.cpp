@@ -119,10 +119,10 @@ QStringList compare(TFibDatabase &db, const TBackupManifest *expected, const TBa
     if (!wrongInactive.isEmpty())
         missing << QStringLiteral("nieaktywne indeksy: %1").arg(wrongInactive.join(QStringLiteral(", ")));
     const QStringList tables = names(db, kUserTables);
-    const QStringList indexes = names(
-        db, QStringLiteral("select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
-    const QStringList triggers = names(
-        db, QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
+    // Every index and trigger the backup wrote, those of constraints
+    // (CHECK_n, RDB$PRIMARYn) among them, whatever their flags.
+    const QStringList indexes = names(db, QStringLiteral("select rdb$index_name from rdb$indices"));
+    const QStringList triggers = names(db, QStringLiteral("select rdb$trigger_name from rdb$triggers"));
     const QStringList wantIndexes = expected ? expected->indexes : log.indexes;
     const QStringList wantTriggers = expected ? expected->triggers : log.triggers;
     QStringList lostIndexes, lostTriggers;

@@ -24,10 +24,24 @@ QString readResource(const QString &path)
 
 }  // namespace
 
-QString OrbantaSchemaScript()
+QString OrbantaBaseSchemaScript()
 {
     Q_INIT_RESOURCE(schema);
     return readResource(QStringLiteral(":/db/schema.sql"));
+}
+
+QString OrbantaSchemaScript()
+{
+    // The base structure, then every step: a new database is made the way an
+    // old one is brought up.
+    QString script = OrbantaBaseSchemaScript();
+    for (int v = 5;; ++v) {
+        const QString step = readResource(QStringLiteral(":/db/steps/%1.sql").arg(v, 3, 10, QLatin1Char('0')));
+        if (step.isEmpty())
+            break;
+        script += QLatin1Char('\n') + step;
+    }
+    return script;
 }
 
 QString FotoSchemaScript()

@@ -7,8 +7,11 @@
 // Splits a script into statements; understands "SET TERM x ;" and "--" comments.
 QStringList SplitSqlScript(const QString &script);
 
-// The program's structure script (resource), and the picture database's.
+// The program's structure script (resource): the base structure and every
+// structure step after it; the base alone (the structure of version 4, as
+// databases made before the steps have it); the picture database's.
 QString OrbantaSchemaScript();
+QString OrbantaBaseSchemaScript();
 QString FotoSchemaScript();
 
 struct TDbCreateResult {

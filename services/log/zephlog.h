@@ -139,6 +139,7 @@ public:
     static constexpr int kDatabaseError = 2;
     static constexpr int kSpecialLogin = 3;  // a login with a special password, accepted or not
     static constexpr int kBazaLokalna = 4;   // a start on the local database, serwer.ini there but unusable
+    static constexpr int kStrukturaBazy = 5; // the database's structure brought up to the program's version
 
 private:
     std::unique_ptr<TFreezeWatch> m_freeze;

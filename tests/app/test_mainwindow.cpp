@@ -25,6 +25,7 @@
 #include "services/ui/richlabel.h"
 #include "services/utils/win1250.h"
 #include "services/formstest.h"
+#include "services/db/structure.h"
 #include "support/testdb.h"
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
@@ -282,13 +283,14 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     // Connected, settings read and version texts built before the login; the lists after it.
     EXPECT_TRUE(connectedAtLogin);
     EXPECT_EQ(panelAtLogin, QStringLiteral("Połączono z bazą danych"));
-    EXPECT_EQ(versionAtLogin, QStringLiteral("Wersja :PID:4.0 c:0"));
+    // The first number is the database structure version.
+    EXPECT_EQ(versionAtLogin, QStringLiteral("Wersja :PID:%1.0 c:0").arg(OrbantaStructureVersion()));
     EXPECT_EQ(companyAtLogin, QStringLiteral("Zakład Testowy"));
     EXPECT_FALSE(listsAtLogin);
     EXPECT_EQ(dlg->count("GetPassword"), 1);
     EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Wiśniewski"));
     EXPECT_EQ(F->Label8->text(), QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
-    EXPECT_EQ(F->sbPanel1->text(), QStringLiteral("PID:<b>4.0</b> c:0"));
+    EXPECT_EQ(F->sbPanel1->text(), QStringLiteral("PID:<b>%1.0</b> c:0").arg(OrbantaStructureVersion()));
     EXPECT_EQ(F->sbPanel2->text(), QStringLiteral("Zakład Testowy"));
     EXPECT_EQ(F->windowTitle(), QStringLiteral("Orbanta"));
 

@@ -2,6 +2,7 @@
 // layout that follows the configuration, typing with the live summary line,
 // storing, editing, closing, the preview, and the failures it mends.
 #include "cards/cardstore.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/ui/kartavedytor.h"
@@ -14,6 +15,7 @@
 #include "support/testdb.h"
 #include "users/zephusr.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,6 +269,84 @@ TEST_F(CardEditor, CalculatorAndThePersonWhoFilledTheCardIn)
     EXPECT_TRUE(dlg->calls.last().startsWith("UserPick: Kartę wypełnił"));
     EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Zielińska Joanna"));
     EXPECT_EQ(e.Wartosci().id_u, 12);
+}
+
+TEST_F(CardEditor, NoNegativeValueGetsInNorPastTheStoringRoutine)
+{
+    TKarta_VEdytor &e = open(0);
+    type(e.sg_oee, 2, 3, 10);
+    // 10 - 25 in the calculator: refused with a message, the cell keeps 10.
+    dlg->answers = {-15.0, 1e9};
+    e.OeeCalc(2);
+    EXPECT_EQ(cell(e.sg_oee, 2, 3), 10);
+    EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Stop: Wynik kalkulatora (-15) nie został wpisany: czas postoju nie "
+                                                "może być ujemny."));
+    e.KbCalc(1, 3);
+    EXPECT_EQ(cell(e.sg_kb, 1, 2), 0);
+    EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Stop: Wynik kalkulatora (1000000000) nie został wpisany: liczba "
+                                                "braków nie może być większa niż 99999999."));
+
+    // The storing routine the editor and the card import share refuses one
+    // whatever reached it, naming it; nothing is written.
+    TKartaWartosci w = e.Wartosci();
+    w.oee[2] = -15;
+    w.kb[1] = -2;
+    TFibUnitOfWork uow(*f.db);
+    try {
+        kartawartosci::ZapiszNowa(uow, kk, w, 7);
+        ADD_FAILURE() << "stored";
+    } catch (const EFibError &err) {
+        EXPECT_EQ(err.Kind, TFibErrorKind::Check);
+        EXPECT_EQ(err.Message.toStdString(), QStringLiteral("Karta ma wartości ujemne (czas postoju „Brak materiału”: -15 min; braki "
+                                              "„Rysy”: -2); czas, ilość, braki ani czas cyklu nie mogą być ujemne. "
+                                              "Karty nie zapisano.")
+                                               .toStdString());
+    }
+    uow.Rollback();
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty").toInt(), 0);
+    // Past the routine the database itself refuses it.
+    EXPECT_THROW(testdb::Exec(*f.db, "insert into karty (id_sr, rok, mc, dz, zr, tu) values (:s, 2026, 1, 1, 1, -1)",
+                              {kk.CS.id}),
+                 EFibError);
+}
+
+TEST_F(CardEditor, ShiftOverrunIsRedAndTheApprovalRemarksShowWhileTyping)
+{
+    // The check before approval, as the program passes it in.
+    int asked = 0;
+    form = std::make_unique<TKarta_VEdytor>(k, kk, 0, 0, nullptr, [&](TKK &, const TKartaWartosci &w) {
+        ++asked;
+        return w.oee[1] > 480 ? QStringList{QStringLiteral("Czas oznaczony przekracza czas zmiany.")} : QStringList();
+    });
+    form->show();
+    TKarta_VEdytor &e = *form;
+    EXPECT_FALSE(e.Label_uwagi->isVisible());
+    type(e.sg_oee, 1, 3, 662);  // 182 minutes over an 8-hour shift
+    EXPECT_TRUE(e.Panel_w->text().endsWith(QStringLiteral("czas zmiany przekroczony o: 182")));
+    EXPECT_TRUE(e.Panel_w->styleSheet().contains(QStringLiteral("#FF6060")));
+    EXPECT_TRUE(e.Label_uwagi->isVisible());
+    EXPECT_EQ(e.Label_uwagi->text(), QStringLiteral("Czas oznaczony przekracza czas zmiany."));
+    EXPECT_GT(asked, 0);
+    type(e.sg_oee, 1, 3, 30);
+    EXPECT_FALSE(e.Panel_w->styleSheet().contains(QStringLiteral("#FF6060")));
+    EXPECT_FALSE(e.Label_uwagi->isVisible());
+}
+
+TEST_F(CardEditor, EnterInAFieldGoesToTheNextOnlyOkOrCtrlEnterStores)
+{
+    TKarta_VEdytor &e = open(0);
+    type(e.sg_oee, 1, 3, 30);
+    for (QWidget *box : std::initializer_list<QWidget *>{e.SpinEdit_lpz, e.SpinEdit_la, e.SpinEdit_iw, e.AdvSpinEdit1}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(e.isVisible()) << box->objectName().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), box) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty").toInt(), 0);
+    e.SpinEdit_lpz->setFocus();
+    QTest::keyClick(e.SpinEdit_lpz, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_GT(e.id_out, 0);
 }
 
 TEST_F(CardEditor, EditingAStoredCardKeepsWhatWasNotTouched)

@@ -110,6 +110,9 @@ TEST(AnalizaTexts, PlausibilityFindings)
          {"Braki (12 szt.) przekraczają ilość wykonaną (10 szt.)."}},
         {"negative working time", {{"tpracy", -15}, {"iw", 0}}, {"Czas pracy jest ujemny (-15 min)."}},
         {"work without a quantity", {{"tpracy", 240}}, {"Brak ilości wykonanej przy czasie pracy 240 min."}},
+        {"negative values stored before the database refused them",
+         {{"t2", -15}, {"tawaria", -15}, {"tpracy", 400}, {"iw", 800}, {"kb1", -2}, {"la", -1}},
+         {"Karta ma wartości ujemne (czas postoju „Awaria”: -15 min; braki „Rysy”: -2; ilość awarii: -1)."}},
     };
     for (const auto &c : cases) {
         fill(hd, c.card);
@@ -119,6 +122,16 @@ TEST(AnalizaTexts, PlausibilityFindings)
     kk.K.KSTOP.pomin_iw = true;
     fill(hd, {{"tpracy", 240}, {"kb1", 3}});
     EXPECT_EQ(KartaUwagi(hd, kk.K), QStringList{});
+    // The card value editor asks the same check of what is being typed.
+    kk.K.KSTOP.pomin_iw = false;
+    TKartaWartosci w;
+    w.oee[1] = 500;
+    w.cp = 10;
+    w.iw = 5;
+    const QStringList typed = KartaUwagiWartosci(kk, w);
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_EQ(typed.first(), QStringLiteral("Czas oznaczony (postoje 500 min + czas pracy 10 min = 510 min) przekracza "
+                                            "czas zmiany (480 min) o 30 min."));
     const QString q = KartaUwagiPytanie({QStringLiteral("a < b")});
     EXPECT_TRUE(q.contains(QStringLiteral("- a &lt; b<br>")));
     EXPECT_TRUE(q.endsWith(QStringLiteral("Czy mimo to zatwierdzić kartę ?")));

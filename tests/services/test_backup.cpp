@@ -6,6 +6,7 @@
 #include "services/db/dbcreate.h"
 #include "services/db/fibdb.h"
 #include "services/db/fibservice.h"
+#include "services/db/structure.h"
 #include "services/dialogs/zephdialog.h"
 #include "services/ui/dbbackupform.h"
 #include "support/fbserver.h"
@@ -370,7 +371,7 @@ TEST(BackupChecked, NamedOnlyWhenCompleteOwnerOnlyAndRestoredWhole)
     EXPECT_TRUE(made.manifest.verified);
     EXPECT_EQ(made.manifest.rows.value("KARTY"), 3000);
     EXPECT_EQ(made.manifest.rows.value("STANOWISKA"), 12);
-    EXPECT_EQ(made.manifest.structureVersion, 4);
+    EXPECT_EQ(made.manifest.structureVersion, OrbantaStructureVersion());
     EXPECT_FALSE(made.manifest.triggers.isEmpty());
     EXPECT_TRUE(steps.join('\n').contains(QStringLiteral("Sprawdzanie kopii")));
     // Nothing but the backup and its two side files, each owner-only.
@@ -601,4 +602,46 @@ TEST(BackupWindow, ProgressCountsTablesAndPrzerwijStopsAndRemovesTheFile)
         formstest::Click(&ending, "BtnWykonaj");
     }
     EXPECT_EQ(QDir(dir).entryList({QStringLiteral("*_2026_03_06_*")}, QDir::Files), QStringList());
+}
+
+TEST(Structure, AnOldDatabaseIsBackedUpAndBroughtUpStepByStepANewerOneRefused)
+{
+    // A database as the releases before the steps made it: the base
+    // structure (version 4), with a card of a negative minute it allowed.
+    const QString dir = testdb::TempDir() + QStringLiteral("/struktura");
+    QDir().mkpath(dir);
+    const QString name = dir + QStringLiteral("/ORBANTA_DB.FDB");
+    ASSERT_TRUE(CreateFirebirdDatabase(name, "SYSDBA", QString(), OrbantaBaseSchemaScript()).ok);
+    auto db = openDb(name);
+    testdb::Exec(*db, QStringLiteral("insert into stanowiska (id, nazwa) values (1, 'Prasa')"));
+    testdb::Exec(*db, QStringLiteral("insert into karty (id_sr, rok, mc, dz, zr, t1, tu) values (1, 2026, 3, 2, 1, -15, -15)"));
+    EXPECT_EQ(ReadStructureVersion(*db), 4);
+    QStringList steps;
+    const TStructureCheck r = BringStructureUp(*db, TFibServiceLogin(), [&](const QString &s) { steps << s; });
+    ASSERT_EQ(r.kind, TStructureCheck::Upgraded) << r.error.toStdString();
+    EXPECT_EQ(r.from, 4);
+    EXPECT_EQ(r.to, OrbantaStructureVersion());
+    EXPECT_EQ(ReadStructureVersion(*db), OrbantaStructureVersion());
+    // The checked backup came first, beside the database, with its side files.
+    EXPECT_TRUE(r.backupFile.startsWith(dir + QStringLiteral("/ORBANTA_DB_przed_aktualizacja_")));
+    EXPECT_TRUE(QFile::exists(r.backupFile));
+    EXPECT_TRUE(ReadBackupSideFiles(r.backupFile).manifest->verified);
+    EXPECT_EQ(steps.first(), QStringLiteral("Kopia bazy danych przed aktualizacją struktury"));
+    // The card stored before stays; the database now refuses a negative value.
+    EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("select count(*) from karty")).toInt(), 1);
+    try {
+        testdb::Exec(*db, QStringLiteral("insert into karty (id_sr, rok, mc, dz, zr, iw) values (1, 2026, 3, 2, 2, -1)"));
+        ADD_FAILURE() << "a negative quantity was stored";
+    } catch (const EFibError &e) {
+        EXPECT_EQ(e.Kind, TFibErrorKind::Check) << e.Message.toStdString();
+    }
+    // Once up to date, nothing more is done.
+    EXPECT_EQ(BringStructureUp(*db, TFibServiceLogin()).kind, TStructureCheck::Current);
+    // A database of a later program is refused, not used.
+    testdb::Exec(*db, QStringLiteral("update kver set nrv = 99 where id = 1"));
+    const TStructureCheck newer = BringStructureUp(*db, TFibServiceLogin());
+    EXPECT_EQ(newer.kind, TStructureCheck::Newer);
+    EXPECT_EQ(newer.error, QStringLiteral("Baza danych ma strukturę w wersji 99, nowszej niż ta, którą zna ten program "
+                                          "(%1). Zainstaluj nowszą wersję programu.")
+                               .arg(OrbantaStructureVersion()));
 }

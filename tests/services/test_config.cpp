@@ -4,6 +4,7 @@
 #include "services/db/dbtools.h"
 #include "services/db/fibdb.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/db/structure.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -299,6 +300,6 @@ TEST(Schema, DeletingProceduresAndTheUniqueDating)
     EXPECT_EQ(testdb::Scalar(db, "select count(*) from stanowiska where id = :s", {sr}).toInt(), 0);
     EXPECT_EQ(testdb::Scalar(db, "select count(*) from karty where id_sr = :s", {sr}).toInt(), 0);
     EXPECT_EQ(testdb::Scalar(db, "select count(*) from kev where id_st = :s", {sr}).toInt(), 0);
-    EXPECT_EQ(testdb::Scalar(db, "select nrv from Kver where id = 1").toInt(), 4);
+    EXPECT_EQ(testdb::Scalar(db, "select nrv from Kver where id = 1").toInt(), OrbantaStructureVersion());
     EXPECT_EQ(testdb::Scalar(db, "select count(*) from spl where id between 1 and 4").toInt(), 4);
 }
