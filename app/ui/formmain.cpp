@@ -20,6 +20,7 @@
 #include "services/config/zephdebug.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/filtreditcolor.h"
+#include "services/ui/forms/formsbase.h"
 #include "services/ui/notememo.h"
 #include "services/db/structure.h"
 #include "services/ui/richlabel.h"
@@ -181,8 +182,8 @@ TZdarzeniaFiltr TForm_main::EventFilter() const
 
 void TForm_main::ShowStation(const QString &nazwa, const QString &opis)
 {
-    Label1->setText(nazwa);
-    Label2->setText(opis);
+    zephforms::SetFittedText(Label1, nazwa);
+    zephforms::SetFittedText(Label2, opis);
 }
 
 void TForm_main::ShowWholeYear(bool wholeYear)
@@ -231,7 +232,8 @@ void TForm_main::buildUi()
     // Top strip: login and the program buttons.
     auto *top = new QHBoxLayout;
     top->setSpacing(4);
-    Panel_log = label(QStringLiteral("Panel_log"), QString(), central);
+    Panel_log = new TFittedLabel(central);
+    Panel_log->setObjectName(QStringLiteral("Panel_log"));
     Panel_log->setFrameShape(QFrame::StyledPanel);
     Panel_log->setMinimumWidth(260);
     Panel_log->setStyleSheet(QStringLiteral("QLabel#Panel_log { background: #FFFFF0; font-weight: bold; padding: 3px; }"));
@@ -385,9 +387,11 @@ void TForm_main::buildUi()
     k1->addWidget(group(QStringLiteral("Panel_operacje"), {XiButton12, XiButton16, XiButton19}));
     k->addLayout(k1);
     auto *k2 = new QHBoxLayout;
-    Label1 = label(QStringLiteral("Label1"), QString(), Panel_karty);
+    Label1 = new TFittedLabel(Panel_karty);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 11pt; color: #1F3B73; }"));
-    Label2 = label(QStringLiteral("Label2"), QString(), Panel_karty);
+    Label2 = new TFittedLabel(Panel_karty);
+    Label2->setObjectName(QStringLiteral("Label2"));
     // A long name or description is cut, it does not widen the window.
     Label1->setMinimumWidth(40);
     Label2->setMinimumWidth(20);
@@ -436,7 +440,8 @@ void TForm_main::buildUi()
     sbPanel0 = label(QStringLiteral("sb1_0"), X.CFG.S.AppName, sb1);
     sbPanel1 = new TRichLabel(sb1);
     sbPanel1->setObjectName(QStringLiteral("sb1_1"));
-    sbPanel2 = label(QStringLiteral("sb1_2"), QString(), sb1);
+    sbPanel2 = new TFittedLabel(sb1);
+    sbPanel2->setObjectName(QStringLiteral("sb1_2"));
     sbPanel3 = label(QStringLiteral("sb1_3"), QString(), sb1);
     sbPanel4 = label(QStringLiteral("sb1_4"), QString(), sb1);
     sbPanelLokalna = label(QStringLiteral("sb1_lokalna"), BazaLokalnaText(), sb1);
@@ -668,7 +673,7 @@ void TForm_main::connectSequence()
     sbPanel1->setText(X.CFG.A.WersjaAsStrHTML);
     Label7->setText(QStringLiteral("Wersja :") + X.CFG.A.WersjaAsStr);
     Label8->setText(QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
-    sbPanel2->setText(KF.Sets.nazwa_firmy);
+    zephforms::SetFittedText(sbPanel2, KF.Sets.nazwa_firmy);
     setWindowTitle(title());
 
     // 6. Login.
@@ -728,10 +733,10 @@ void TForm_main::po_logowaniu()
     if (X.DIC)
         X.DIC->S.master_edit = right(1);
     if (in) {
-        Panel_log->setText(QStringLiteral("  ") + U->CU.user);
+        zephforms::SetFittedText(Panel_log, QStringLiteral("  ") + U->CU.user);
         Panel_log->setToolTip(U->CU.usser_full);
     } else {
-        Panel_log->setText(QStringLiteral("  Nikt nie jest zalogowany"));
+        zephforms::SetFittedText(Panel_log, QStringLiteral("  Nikt nie jest zalogowany"));
         Panel_log->setToolTip(QString());
     }
     XiButton2->setEnabled(in);

@@ -7,6 +7,7 @@
 #include "oee/analysis/kartauwagi.h"
 #include "oee/reports/ui/raportokna.h"
 #include "oee/ui/analiza.h"
+#include "services/ui/forms/formsbase.h"
 
 #include <QLabel>
 
@@ -101,7 +102,7 @@ void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
         return;
     }
     TAnaliza f(X, *DM, KK, Parent);
-    f.Label_nazwa->setText(name);
+    zephforms::SetFittedText(f.Label_nazwa, name);
     f.AN->Hooks = AnalizaHooks();
     if (F.Analiza)
         F.Analiza(f);

@@ -181,7 +181,8 @@ int TKarta_VEdytor::Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent, 
 
 void TKarta_VEdytor::buildUi()
 {
-    Panel3 = label(QString(), "Panel3", this);
+    Panel3 = new TFittedLabel(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
     QFont big = Panel3->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
@@ -413,7 +414,7 @@ bool TKarta_VEdytor::layOut()
     m_filling = true;
     const TKP &K = m_kk.K;
     m_wzor = K.ToBytes();
-    Panel3->setText(QStringLiteral(" karta kontrolna stanowiska: ") + m_kk.CS.nazwa);
+    zephforms::SetFittedText(Panel3, QStringLiteral(" karta kontrolna stanowiska: ") + m_kk.CS.nazwa);
 
     TKartaWartosci w;
     if (mode == 1) {

@@ -1,5 +1,7 @@
 #include "oee/ui/analiza.h"
 
+#include "services/ui/forms/formsbase.h"
+
 #include "cards/cardimages.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
@@ -128,7 +130,8 @@ void TAnaliza::buildUi()
 
     // Header: the workstation and the window's buttons.
     auto *head = new QHBoxLayout;
-    Label_nazwa = named<QLabel>(QStringLiteral("Label_nazwa"), this);
+    Label_nazwa = new TFittedLabel(this);
+    Label_nazwa->setObjectName(QStringLiteral("Label_nazwa"));
     Label_nazwa->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 12pt; color: #1F3B73; }"));
     Label_opis = named<QLabel>(QStringLiteral("Label_opis"), this);
     Label_nazwa->setTextFormat(Qt::PlainText);  // the workstation's own texts, shown as typed
@@ -422,7 +425,7 @@ void TAnaliza::FormActivate()
     Button_edytuj->setEnabled(right(4));
     if (X.WF)
         X.WF->WindowPositionLoad(this, kWindowKey);
-    Label_nazwa->setText(KK.CS.nazwa);
+    zephforms::SetFittedText(Label_nazwa, KK.CS.nazwa);
     Label_opis->setText(KK.CS.opis);
     ZephAdvMemoSetOnlyStyle(AdvMemo_ev, false);
     AN->Build();

@@ -26,6 +26,8 @@
 #include "services/utils/win1250.h"
 #include "services/formstest.h"
 #include "services/db/structure.h"
+#include "services/ui/forms/formsbase.h"
+#include "support/screenfit.h"
 #include "support/testdb.h"
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
@@ -288,10 +290,10 @@ TEST_F(MainWindow, StartsInOrderAndConnectsOnTheFirstActivationOnly)
     EXPECT_EQ(companyAtLogin, QStringLiteral("Zakład Testowy"));
     EXPECT_FALSE(listsAtLogin);
     EXPECT_EQ(dlg->count("GetPassword"), 1);
-    EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Wiśniewski"));
+    EXPECT_EQ(zephforms::FittedText(F->Panel_log), QStringLiteral("  Wiśniewski"));
     EXPECT_EQ(F->Label8->text(), QStringLiteral("Wersja Wielostanowiskowa (sieciowa)"));
     EXPECT_EQ(F->sbPanel1->text(), QStringLiteral("PID:<b>%1.0</b> c:0").arg(OrbantaStructureVersion()));
-    EXPECT_EQ(F->sbPanel2->text(), QStringLiteral("Zakład Testowy"));
+    EXPECT_EQ(zephforms::FittedText(F->sbPanel2), QStringLiteral("Zakład Testowy"));
     EXPECT_EQ(F->windowTitle(), QStringLiteral("Orbanta"));
 
     // Year and month of today; the preset group filter applied to the first load.
@@ -486,6 +488,40 @@ TEST_F(MainWindow, FitsASmallScreenWithEverythingReachable)
     Shoot(F, QStringLiteral("app_main_window_1024_wide"));
 }
 
+// A workstation, its description, a user and the company of 200 characters
+// each (a slip of the hand, a pasted text) leave the window on the screen.
+TEST_F(MainWindow, LongNamesDoNotWidenTheWindowPastTheScreen)
+{
+    const QString name = screenfit::LongName();
+    TFibDatabase d;
+    d.DBName = dbName();
+    d.DBParams = QStringList{"user_name=SYSDBA", "lc_ctype=WIN1250"};
+    d.Open();
+    struct Restore {
+        TFibDatabase &d;
+        Plant &p;
+        QVariant ini;
+        ~Restore()
+        {
+            testdb::Exec(d, "update stanowiska set nazwa = 'Tokarka A', kopis = 'toczenie wałków' where id = :id", {p.stA});
+            testdb::Exec(d, "update zeph_users set nazwisko = 'Kowalska', imie = 'Anna' where id = :id", {p.uAdmin});
+            testdb::Exec(d, "update zeph_system set ini = :ini where id = 3", {ini});
+        }
+    } restore{d, P, testdb::Scalar(d, "select ini from zeph_system where id = 3")};
+    testdb::Exec(d, "update stanowiska set nazwa = :n, kopis = :k where id = :id", {name, name, P.stA});
+    // A surname and a first name hold 100 characters each.
+    testdb::Exec(d, "update zeph_users set nazwisko = :n, imie = :i where id = :id",
+                 {screenfit::LongName(100), screenfit::LongName(100), P.uAdmin});
+    testdb::Exec(d, "update zeph_system set ini = :ini where id = 3",
+                 {ToWin1250(QStringLiteral("[names]\r\nfn1=") + name + QStringLiteral("\r\n"))});
+    start("admin1");
+    selectStation(P.stA);
+    F->Timer1Timer(), F->Timer1Timer(), F->Timer1Timer();
+    screenfit::ExpectFits(F);
+    EXPECT_EQ(zephforms::FittedText(F->Label1), name);
+    Shoot(F, QStringLiteral("app_main_window_long_names"));
+}
+
 // ">>" moves the division between the workstations and the cards inside the
 // window; "<<" puts it back where it was.
 TEST_F(MainWindow, WideningTheWorkstationPanelRedividesTheWindow)
@@ -660,8 +696,8 @@ TEST_F(MainWindow, CardListByYearOrMonthAndEventListByFilters)
 {
     start();
     selectStation(P.stA);
-    EXPECT_EQ(F->Label1->text(), QStringLiteral("Tokarka A"));
-    EXPECT_EQ(F->Label2->text(), QStringLiteral("toczenie wałków"));
+    EXPECT_EQ(zephforms::FittedText(F->Label1), QStringLiteral("Tokarka A"));
+    EXPECT_EQ(zephforms::FittedText(F->Label2), QStringLiteral("toczenie wałków"));
     EXPECT_EQ(ids(2), (QList<int>{P.c2, P.c1}));
 
     const QList<int> wholeYear = P.otherMonth > P.month ? QList<int>{P.c3, P.c2, P.c1} : QList<int>{P.c2, P.c1, P.c3};
@@ -742,7 +778,7 @@ TEST_F(MainWindow, ListsReloadOnceTheRowsSettle)
     QObject::connect(ds(2), &TFibDataSet::AfterOpen, [&] { ++cardReloads; });
     for (int r = 0; r < ds(1)->RecordCount(); ++r)
         ds(1)->MoveTo(r);
-    EXPECT_EQ(F->Label1->text(), QStringLiteral("tokarka B"));  // follows at once
+    EXPECT_EQ(zephforms::FittedText(F->Label1), QStringLiteral("tokarka B"));  // follows at once
     EXPECT_EQ(KK().CS.id, P.stB);
     mt().DSA.Timer1Timer();
     mt().DSA.Timer1Timer();
@@ -800,7 +836,7 @@ TEST_F(MainWindow, LoginStripAndRightsFollowTheProfile)
         }
         const bool in = !c.password.isEmpty();
         EXPECT_EQ(X.USR->CU.zalogowany, in);
-        EXPECT_EQ(F->Panel_log->text(), c.strip);
+        EXPECT_EQ(zephforms::FittedText(F->Panel_log), c.strip);
         EXPECT_EQ(F->Panel_log->toolTip().isEmpty(), !in);
         EXPECT_EQ(F->XiButton2->isEnabled(), in);
         EXPECT_EQ(!F->Panel5->isHidden(), c.panel5);
@@ -832,7 +868,7 @@ TEST_F(MainWindow, LoginStripAndRightsFollowTheProfile)
     EXPECT_EQ(dlg->calls.last(), QStringLiteral("OK_Note: ") + TForm_main::EmergencyPasswordText());
     EXPECT_EQ(usersLists, QStringList{"Lista użytkownikow"});
     EXPECT_FALSE(X.USR->CU.zalogowany);
-    EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
+    EXPECT_EQ(zephforms::FittedText(F->Panel_log), QStringLiteral("  Nikt nie jest zalogowany"));
     EXPECT_TRUE(F->Panel5->isHidden());
     EXPECT_FALSE(X.USR->TUNR(1));
 }
@@ -878,7 +914,7 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         EXPECT_EQ(dlg->calls.mid(1), c.calls);
         EXPECT_EQ(newCardForms.size(), c.forms);
         EXPECT_FALSE(X.USR->CU.zalogowany);
-        EXPECT_EQ(F->Panel_log->text(), QStringLiteral("  Nikt nie jest zalogowany"));
+        EXPECT_EQ(zephforms::FittedText(F->Panel_log), QStringLiteral("  Nikt nie jest zalogowany"));
     }
 
     // Only the foreman's "Edytuj" opened the card value editor on the ready card; the
@@ -942,7 +978,7 @@ TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
         testdb::Exec(*db(), "update karty set status = :s where id = :id", {1 - status, card});
         a.show();
         EXPECT_EQ(a.KK.CS.id, P.stA);
-        EXPECT_EQ(a.Label_nazwa->text(), QStringLiteral("Tokarka A"));
+        EXPECT_EQ(zephforms::FittedText(a.Label_nazwa), QStringLiteral("Tokarka A"));
         EXPECT_EQ(a.AN->DSA.DS(1)->RecordCount(), 2);  // c1 and c2 of this month
         EXPECT_FALSE(a.Button_status->isEnabled());  // approving is not this foreman's right
         EXPECT_TRUE(a.Button_edytuj->isEnabled());

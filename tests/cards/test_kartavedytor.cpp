@@ -9,9 +9,11 @@
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
 #include "services/formstest.h"
+#include "services/ui/forms/formsbase.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
 #include "support/gallery.h"
+#include "support/screenfit.h"
 #include "support/testdb.h"
 #include "users/zephusr.h"
 
@@ -186,7 +188,7 @@ TEST_F(CardEditor, PagesAndBoxesFollowTheConfiguration)
     kk.K = base;
     TKarta_VEdytor &e = open(0);
     EXPECT_DOUBLE_EQ(e.AdvSpinEdit1->value(), 30.0);
-    EXPECT_EQ(e.Panel3->text(), QStringLiteral(" karta kontrolna stanowiska: Tokarka"));
+    EXPECT_EQ(zephforms::FittedText(e.Panel3), QStringLiteral(" karta kontrolna stanowiska: Tokarka"));
     EXPECT_EQ(e.HTMLabel1->text(), kk.DT.asHTMLStringLong());
     EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Nowak Piotr"));
     EXPECT_EQ(e.MultiEdit2->text(), QStringLiteral("Karta realizowana"));
@@ -565,4 +567,15 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
     EXPECT_TRUE(dlg->calls[1].contains(kartawartosci::StanowiskoUsunieteText())) << dlg->calls[1].toStdString();
     EXPECT_EQ(cell(h.sg_oee, 1, 3), 31);
     EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty").toInt(), 0);
+}
+
+// A workstation or a user of a 200-character name does not make the editor
+// wider than a 1024 × 768 screen: "OK", "Anuluj" and "kartę wypełnił" stay on it.
+TEST_F(CardEditor, ALongNameDoesNotWidenTheEditorPastTheScreen)
+{
+    kk.CS.nazwa = screenfit::LongName();
+    k.Usr.CU.user2 = screenfit::LongName();
+    TKarta_VEdytor &e = open(0);
+    screenfit::ExpectFits(&e);
+    EXPECT_TRUE(e.Panel3->toolTip().contains(kk.CS.nazwa));  // the whole name on a hint
 }

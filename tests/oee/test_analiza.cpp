@@ -15,6 +15,7 @@
 #include "services/formstest.h"
 #include "services/ui/richlabel.h"
 #include "support/gallery.h"
+#include "support/screenfit.h"
 #include "support/testdb.h"
 #include "users/zephusr.h"
 
@@ -411,6 +412,13 @@ TEST_F(Analysis, LongCardTextsDoNotWidenTheWindow)
     w->AN->DSA.LocateId(1, d20);
     rest();
     EXPECT_TRUE(w->Label_walidacja->text().contains(QStringLiteral("przekroczył czas zmiany")));
+}
+
+TEST_F(Analysis, ALongWorkstationNameDoesNotWidenTheWindow)
+{
+    kk.CS.nazwa = screenfit::LongName();
+    open();
+    screenfit::ExpectFits(w.get());
 }
 
 TEST_F(Analysis, TypedYearReloadsOnceHalfASecondAfterTheLastKey)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -32,6 +33,62 @@ QHBoxLayout *ButtonRow(const QList<QPushButton *> &buttons)
     for (QPushButton *b : buttons)
         row->addWidget(b);
     return row;
+}
+
+namespace {
+
+const char *const kFullText = "orbanta_fittedText";
+
+void elide(QLabel *l)
+{
+    const QString full = l->property(kFullText).toString();
+    const int room = std::max(0, l->contentsRect().width() - 2 * l->margin() - 6);
+    const QString shown = l->fontMetrics().elidedText(full, Qt::ElideRight, room);
+    if (l->text() != shown)
+        l->setText(shown);
+}
+
+// Cuts the text again whenever the label's width changes.
+class FitFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            if (auto *l = qobject_cast<QLabel *>(o))
+                elide(l);
+        return false;
+    }
+};
+
+}  // namespace
+
+void SetFittedText(QLabel *label, const QString &text)
+{
+    if (auto *f = dynamic_cast<TFittedLabel *>(label)) {
+        f->setFullText(text);
+        return;
+    }
+    if (!label->property(kFullText).isValid()) {
+        static FitFilter *filter = new FitFilter(qApp);
+        label->installEventFilter(filter);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(false);
+        // Its text is cut to the width the layout gives, so it never asks
+        // the window for more than a few letters.
+        if (label->minimumWidth() == 0)
+            label->setMinimumWidth(40);
+    }
+    label->setProperty(kFullText, text);
+    label->setToolTip(text.trimmed());
+    elide(label);
+}
+
+QString FittedText(const QLabel *label)
+{
+    if (auto *f = dynamic_cast<const TFittedLabel *>(label))
+        return f->fullText();
+    return label->property(kFullText).toString();
 }
 
 void Center(QWidget *w)
@@ -119,4 +176,49 @@ int TZephForm::exec()
         return QDialog::Rejected;
     zephforms::Center(this);
     return QDialog::exec();
+}
+
+TFittedLabel::TFittedLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void TFittedLabel::setFullText(const QString &text)
+{
+    m_full = text;
+    setToolTip(text.trimmed());
+    fit();
+    updateGeometry();
+}
+
+QSize TFittedLabel::sizeHint() const
+{
+    // What the whole text would take, with the label's own margins.
+    QSize s = QLabel::sizeHint();
+    const QFontMetrics fm = fontMetrics();
+    s.setWidth(s.width() - fm.horizontalAdvance(text()) + fm.horizontalAdvance(m_full));
+    return s;
+}
+
+QSize TFittedLabel::minimumSizeHint() const
+{
+    QSize s = QLabel::minimumSizeHint();
+    const QFontMetrics fm = fontMetrics();
+    s.setWidth(std::min(s.width(), s.width() - fm.horizontalAdvance(text()) + fm.horizontalAdvance(QStringLiteral("Wt…"))));
+    return s;
+}
+
+void TFittedLabel::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    fit();
+}
+
+void TFittedLabel::fit()
+{
+    const int room = std::max(0, contentsRect().width() - 2 * margin() - 6);
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, room);
+    if (text() != shown)
+        QLabel::setText(shown);
 }
