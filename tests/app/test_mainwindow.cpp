@@ -978,6 +978,10 @@ TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)
         {"admin1", true, {true, true},
          {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> ", "YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
         {"admin1", true, {false}, {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> "}, false},
+        {"admin1", true, {TScriptedDialog::Enter()}, {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> "}, false},
+        {"admin1", true, {true, TScriptedDialog::Enter()},
+         {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> ", "YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, false},
+        {"szef1", false, {TScriptedDialog::Enter()}, {"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, false},
         {"szef1", false, {true}, {"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
     };
     for (const Case &c : cases) {
@@ -1011,10 +1015,16 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
                           {P.stA, P.year, P.month});
     selectStation(P.stA);
     ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    const QString question = "YesNo: Usunąć rekord<br><b>" + TMT::CzasText(3, P.year, P.month, 28) + "</b><br>";
+    dlg->answers << TScriptedDialog::Enter();  // Enter keeps the card
+    action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
+    EXPECT_EQ(dlg->calls, QStringList{question});
+    EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 1);
+    ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    dlg->calls.clear();
     dlg->answers << true;
     action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
-    EXPECT_EQ(dlg->calls, QStringList{"YesNo: Usunąć rekord<br><b>" + TMT::CzasText(3, P.year, P.month, 28)
-                                      + "</b><br>"});
+    EXPECT_EQ(dlg->calls, QStringList{question});
     EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 0);
     EXPECT_FALSE(ids(2).contains(id));
 }

@@ -513,7 +513,7 @@ TEST_F(Analysis, StatusMenuAndThePlausibilityQuestion)
 
     // 510 minutes marked on an eight-hour shift.
     w->AN->DSA.LocateId(1, d20);
-    dlg->answers = {2, false};
+    dlg->answers = {2, TScriptedDialog::Enter()};  // Enter does not approve
     dlg->calls.clear();
     w->StatusClick();
     EXPECT_EQ(ok(d20), 0);

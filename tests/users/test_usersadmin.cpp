@@ -205,13 +205,14 @@ TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
     EXPECT_TRUE(login("stare"));
 
     struct Step {
-        bool answer;  // to the question
+        QVariant answer;  // to the question
         const char *status;
         bool logsIn;
         const char *buttonAfter;
     } steps[] = {{false, "0", true, "Zablokuj"},
+                 {TScriptedDialog::Enter(), "0", true, "Zablokuj"},  // blocking: Enter answers "Nie"
                  {true, "1", false, "Odblokuj"},
-                 {true, "0", true, "Zablokuj"}};
+                 {TScriptedDialog::Enter(), "0", true, "Zablokuj"}};
     for (const Step &s : steps) {
         dlg->answers << s.answer;
         Click(admin.get(), "BtnZablokuj");
@@ -219,7 +220,7 @@ TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
         EXPECT_EQ(login("stare"), s.logsIn) << s.status;
         EXPECT_EQ(Find<QPushButton>(admin.get(), "BtnZablokuj")->text(), s.buttonAfter);
     }
-    EXPECT_EQ(dlg->count("YesNo"), 3);
+    EXPECT_EQ(dlg->count("YesNo"), 4);
 
     // A new password replaces the old one.
     select(id);
