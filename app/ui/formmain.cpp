@@ -9,6 +9,7 @@
 #include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
+#include "cards/cardrights.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
@@ -207,12 +208,6 @@ QString TForm_main::EmergencyPasswordText()
 QString TForm_main::BazaLokalnaText()
 {
     return QStringLiteral("BAZA LOKALNA – serwer.ini nieczytelny");
-}
-
-QString TForm_main::KartaGotowaBezUprawnienText()
-{
-    return QStringLiteral("Nie masz uprawnień<br>Ta karta jest gotowa; Twoje uprawnienia pozwalają edytować tylko "
-                          "karty realizowane.");
 }
 
 void TForm_main::buildUi()
@@ -731,11 +726,9 @@ void TForm_main::EdytujClick()
 {
     if (MT.DSA.NoRecord(2))
         return;
-    passingLogin({4, 5}, [this] {
-        // Restriction 5, while it holds, leaves only cards still being filled in
-        // ("realizowana") open to editing.
-        if (X.USR->TUNR(5) && MT.DSA.FBNI(2, QStringLiteral("status")) != 0) {
-            X.D->OK_Stop(KartaGotowaBezUprawnienText());
+    passingLogin({CardRights::kEdycjaKart, CardRights::kTylkoRealizowane}, [this] {
+        if (!CardRights::MayEditCard(*X.USR, MT.DSA.FBNI(2, QStringLiteral("status")))) {
+            X.D->OK_Stop(CardRights::ReadyCardRefusedText());
             return;
         }
         MT.EdycjaKarty();

@@ -123,7 +123,6 @@ public:
     // A serwer.ini that is there but was not used: the station works on its
     // local database (status bar in red, window title, log1 at every start).
     static QString BazaLokalnaText();
-    static QString KartaGotowaBezUprawnienText();
     // Stores the window's position and size under "OGP" (after a connection only).
     void SavePosition();
 

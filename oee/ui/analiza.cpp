@@ -1,6 +1,7 @@
 #include "oee/ui/analiza.h"
 
 #include "cards/cardimages.h"
+#include "cards/cardrights.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/multiedit.h"
@@ -419,7 +420,7 @@ void TAnaliza::FormActivate()
     const auto right = [U](int n) { return U && U->CU.zalogowany && U->TUNR(n); };
     Button_status->setEnabled(right(8));
     Button_notatka->setEnabled(right(6));
-    Button_edytuj->setEnabled(right(4));
+    Button_edytuj->setEnabled(U && U->CU.zalogowany && CardRights::MayOpenCardEditor(*U));
     if (X.WF)
         X.WF->WindowPositionLoad(this, kWindowKey);
     Label_nazwa->setText(KK.CS.nazwa);

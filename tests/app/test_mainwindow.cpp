@@ -8,6 +8,7 @@
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "app/ui/orbanta.h"
+#include "cards/cardrights.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
@@ -860,7 +861,7 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         {F->XiButton6, {"oper1"}, {}, 1},
         {F->XiButton6, {"anal1"}, {refused}, 0},
         {F->XiButton6, {QVariant()}, {"OK_Stop: " + TZeph_Usr::WrongPasswordText()}, 0},
-        {F->XiButton7, {"oper1"}, {"OK_Stop: " + TForm_main::KartaGotowaBezUprawnienText()}, 0},  // right 5 on a ready card
+        {F->XiButton7, {"oper1"}, {"OK_Stop: " + CardRights::ReadyCardRefusedText()}, 0},  // right 5 on a ready card
         {F->XiButton7, {"szef1"}, {}, 0},
         {F->XiButton7, {"audyt1"}, {refused}, 0},
         {F->XiButton16, {"anal1"}, {refused}, 0},
