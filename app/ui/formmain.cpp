@@ -524,6 +524,7 @@ void TForm_main::connectSignals()
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { MT.K_Get(); });
     connect(XiButton6, &QPushButton::clicked, this, &TForm_main::NowaClick);
     connect(XiButton7, &QPushButton::clicked, this, &TForm_main::EdytujClick);
+    connect(NXDBGrid_k, &QAbstractItemView::doubleClicked, this, &TForm_main::KartaDoubleClick);
     connect(XiButton16, &QPushButton::clicked, this, &TForm_main::NotatkaClick);
     connect(XiButton12, &QPushButton::clicked, this, [this] { MT.Analiza(); });
     connect(XiButton11, &QPushButton::clicked, this, [this] { MT.WydrukKarty(); });
@@ -733,6 +734,17 @@ void TForm_main::EdytujClick()
         }
         MT.EdycjaKarty();
     });
+}
+
+void TForm_main::KartaDoubleClick()
+{
+    if (MT.DSA.NoRecord(2))
+        return;
+    const TZeph_Usr *U = X.USR;
+    if (U && U->CU.zalogowany && CardRights::MayEditCard(*U, MT.DSA.FBNI(2, QStringLiteral("status"))))
+        EdytujClick();
+    else
+        MT.PodgladKarty();
 }
 
 void TForm_main::NotatkaClick()

@@ -108,6 +108,9 @@ public:
     void Wyloguj();
     void NowaClick();
     void EdytujClick();
+    // A double click on a card: "Edytuj" where the logged-in user may edit
+    // the card, its print preview otherwise (nobody logged in included).
+    void KartaDoubleClick();
     void NotatkaClick();
     void SzerokoscClick();  // ">>"
     void DomyslnyRozmiarClick();

@@ -50,7 +50,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -908,6 +910,79 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
     ASSERT_EQ(newCardForms.size(), 1);
     EXPECT_EQ(newCardForms.last(), qMakePair(P.stA, 3));
     EXPECT_TRUE(X.USR->CU.zalogowany);
+}
+
+// A double click on a card row opens the card: in the card value editor
+// where the logged-in user may edit it (the path of "Edytuj"), otherwise,
+// nobody logged in included, in the print preview of the filled card.
+TEST_F(MainWindow, DoubleClickOnACardEditsItOrShowsItsPrint)
+{
+    start();
+    F->resize(1280, 720);
+    F->show();
+    selectStation(P.stA);
+    QList<QPair<int, int>> editors;
+    prog->Factory->F.KartaVEdit = [&](int mode, int id) {
+        editors.append({mode, id});
+        return 0;
+    };
+    struct Case {
+        QVariant user;  // logged in for the case (none: nobody)
+        int card;
+        bool edits;
+    } cases[] = {
+        {QVariant(), P.c1, false}, {QVariant(), P.c2, false},          // browsing: the print, no password asked
+        {"oper1", P.c1, true},     {"oper1", P.c2, false},             // restriction 5: a ready card is shown
+        {"szef1", P.c2, true},     {"anal1", P.c1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.user.toString() + " " + QString::number(c.card)).toStdString());
+        if (!c.user.isNull()) {
+            dlg->answers << c.user;
+            F->XiButton1->click();
+        }
+        dlg->calls.clear();
+        editors.clear();
+        settle();
+        const int row = ids(2).indexOf(c.card);
+        ASSERT_GE(row, 0);
+        QString shown;
+        QTimer watch;  // the preview is modal: looked at and closed once it shows
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                watch.stop();
+                shown = QString::fromLatin1(d->metaObject()->className());
+                if (auto *w = qobject_cast<TRaportOkno *>(d))
+                    shown += QLatin1Char('|') + w->Doc().AllText();
+                d->reject();
+            }
+        });
+        watch.start();
+        int col = 0;
+        while (F->NXDBGrid_k->isColumnHidden(col) || F->NXDBGrid_k->columnWidth(col) == 0)
+            ++col;
+        const QRect cell = F->NXDBGrid_k->visualRect(F->NXDBGrid_k->model()->index(row, col));
+        ASSERT_TRUE(F->NXDBGrid_k->viewport()->rect().contains(cell.center()));
+        // As the system delivers a double click: press and release, then the double click.
+        QTest::mouseClick(F->NXDBGrid_k->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(F->NXDBGrid_k->viewport(), Qt::LeftButton, {}, cell.center());
+        watch.stop();
+        EXPECT_EQ(mt().DSA.ID(2), c.card);
+        const QList<QPair<int, int>> opened = c.edits ? QList<QPair<int, int>>{{1, c.card}} : QList<QPair<int, int>>{};
+        EXPECT_EQ(editors, opened);
+        if (c.edits) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("TKarta_print_gotowa|"))) << shown.left(80).toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Datowanie: Zmiana %1  %2")
+                                           .arg(c.card == P.c1 ? 1 : 2)
+                                           .arg(P.year)));
+        }
+        EXPECT_EQ(dlg->count("GetPassword"), 0);
+        EXPECT_EQ(dlg->count("OK_Stop"), 0);
+        F->XiButton2->click();  // wyloguj
+    }
 }
 
 TEST_F(MainWindow, WorkstationButtonsOpenTheEditorAndSelectWhatItStored)
