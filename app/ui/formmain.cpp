@@ -44,6 +44,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -435,6 +436,9 @@ void TForm_main::buildUi()
     sbPanelLokalna->setToolTip(RichEscape(X.CFG.A.SerwerIniFileName) + QStringLiteral(":<br>")
                                + RichEscape(X.CFG.A.SerwerIniNieczytelny));
     sbPanelLokalna->setVisible(!X.CFG.A.SerwerIniNieczytelny.isEmpty());
+    // What users type (names, descriptions, the company) is shown as typed.
+    for (QLabel *l : {Label1, Label2, Panel_log, sbPanel2})
+        l->setTextFormat(Qt::PlainText);
     sbPanel0->setMinimumWidth(90);
     sbPanel1->setMinimumWidth(110);
     sbPanel2->setMinimumWidth(40);  // a long company name is cut
@@ -667,7 +671,7 @@ void TForm_main::po_logowaniu()
         X.DIC->S.master_edit = right(1);
     if (in) {
         Panel_log->setText(QStringLiteral("  ") + U->CU.user);
-        Panel_log->setToolTip(U->CU.usser_full);
+        Panel_log->setToolTip(Qt::convertFromPlainText(U->CU.usser_full));
     } else {
         Panel_log->setText(QStringLiteral("  Nikt nie jest zalogowany"));
         Panel_log->setToolTip(QString());

@@ -51,6 +51,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -983,6 +984,49 @@ TEST_F(MainWindow, DoubleClickOnACardEditsItOrShowsItsPrint)
         EXPECT_EQ(dlg->count("OK_Stop"), 0);
         F->XiButton2->click();  // wyloguj
     }
+}
+
+// What users type is shown as typed: markup in a workstation's name or short
+// description, in a user's name or in the company name is not obeyed (a
+// label that obeyed it would be narrower than the typed text).
+TEST_F(MainWindow, TypedMarkupIsShownAsText)
+{
+    auto d = db();
+    const QString name = QStringLiteral("<b>Piła</b> & <i>1</i>");
+    const QString opis = QStringLiteral("<font color=\"red\">tnie</font><br>deski");
+    const int st = insert(*d, "insert into stanowiska (nazwa, kopis, id_g, zmian, arch) values (:n, :k, :g, 1, 0)",
+                          {name, opis, P.g2});
+    const int user = insert(*d, "insert into zeph_users (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil) "
+                                "values (:n, 'Jan', '<u>mistrz</u>', 'Dział', 'znacznik1', '', 0, 2)",
+                            {QStringLiteral("<b>Nowy</b>")});
+    const auto company = [&](const QString &fn1) {
+        testdb::Exec(*d, "update zeph_system set ini = :ini where id = 3",
+                     {ToWin1250(QStringLiteral("[names]\r\nfn1=%1\r\n").arg(fn1))});
+    };
+    company(QStringLiteral("<i>Zakład</i> Testowy"));
+    start("znacznik1");
+    F->resize(1280, 720);
+    F->show();
+    selectStation(st);
+    const struct {
+        QLabel *label;
+        QString text;
+    } shown[] = {{F->Label1, name},
+                 {F->Label2, opis},
+                 {F->Panel_log, QStringLiteral("  <b>Nowy</b>")},
+                 {F->sbPanel2, QStringLiteral("<i>Zakład</i> Testowy")}};
+    for (const auto &s : shown) {
+        SCOPED_TRACE(s.label->objectName().toStdString());
+        EXPECT_EQ(s.label->text(), s.text);
+        EXPECT_GE(s.label->sizeHint().width(), s.label->fontMetrics().horizontalAdvance(s.text));
+    }
+    QTextDocument tip;
+    tip.setHtml(F->Panel_log->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("<b>Nowy</b> Jan  <u>mistrz</u> Dział"));
+
+    company(QStringLiteral("Zakład Testowy"));
+    testdb::Exec(*d, "delete from zeph_users where id = :i", {user});
+    testdb::Exec(*d, "execute procedure STANOWISKO_DELETE(:p)", {st});
 }
 
 TEST_F(MainWindow, WorkstationButtonsOpenTheEditorAndSelectWhatItStored)
