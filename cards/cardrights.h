@@ -55,4 +55,19 @@ inline QString ReadyCardRefusedText()
                           "karty realizowane.");
 }
 
+// The usual rights of a profile (stored index: 0 Administrator, 1 Szef,
+// 2 Operator, 3 Analityk, 4 Audytor): what the demo plant's accounts have
+// and what the account editor offers on choosing the profile.
+inline QList<int> ProfileRights(int profil)
+{
+    switch (profil) {
+    case 0:  // every right; the profile lifts the restrictions anyway
+    case 1: return {kStanowiska, kDodawanieKart, kEdycjaKart, kNotatki, kKasowanieKart, kZatwierdzanie, kAnaliza};
+    case 2: return {kDodawanieKart, kTylkoJedenDzien, kTylkoRealizowane, kNotatki};
+    case 3: return {kNotatki, kAnaliza};
+    case 4: return {kZatwierdzanie, kAnaliza};
+    default: return {};
+    }
+}
+
 }  // namespace CardRights

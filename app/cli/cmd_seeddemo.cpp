@@ -12,6 +12,7 @@
 #include "app/cli/clidatabase.h"
 #include "app/cli/cli.h"
 
+#include "cards/cardrights.h"
 #include "cards/cardstore.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
@@ -214,8 +215,7 @@ std::vector<Station> stations()
 
 struct Account {
     const char *nazwisko, *imie, *funkcja, *wydzial;
-    int profil;  // stored index: 0 = Administrator
-    std::vector<int> rights;
+    int profil;  // stored index: 0 = Administrator; its usual rights (CardRights::ProfileRights)
     const char *k1;
     const char *demoPass;  // the fixed password of --demo-passwords (README)
 };
@@ -223,13 +223,13 @@ struct Account {
 const char *const kProfiles[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
 
 const std::vector<Account> kAccounts = {
-    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, {1, 2, 4, 6, 7, 8, 9}, "wew. 101", "admin"},
-    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, {1, 2, 4, 6, 7, 8, 9}, "wew. 120", "szef"},
-    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, {2, 3, 5, 6}, "wew. 210", "operator1"},
-    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, {2, 3, 5, 6}, "wew. 230", "operator2"},
-    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, {2, 3, 5, 6}, "wew. 250", "operator3"},
-    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, {6, 9}, "wew. 140", "analityk"},
-    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, {8, 9}, "wew. 141", "audytor"},
+    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, "wew. 101", "admin"},
+    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, "wew. 120", "szef"},
+    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, "wew. 210", "operator1"},
+    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, "wew. 230", "operator2"},
+    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, "wew. 250", "operator3"},
+    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, "wew. 140", "analityk"},
+    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, "wew. 141", "audytor"},
 };
 
 const char *const kComments[] = {
@@ -511,7 +511,7 @@ int seedDemo(const CliArgs &a)
             u.profil = acc.profil;
             u.profiln = QString::fromUtf8(kProfiles[acc.profil]);
             u.k1 = QString::fromUtf8(acc.k1);
-            for (int n : acc.rights)
+            for (int n : CardRights::ProfileRights(acc.profil))
                 u.u[size_t(n)] = true;
             const int id = TUserAccounts::Insert(uow, u, TPasswordChange::set(pass), TPasswordChange::keep());
             userIds.push_back(id);
