@@ -243,6 +243,13 @@ const char *const kComments[] = {
     "Sprawdzić zużycie narzędzia na następnej zmianie.",
 };
 
+// Whether the workstation works on day d: never on Sundays, on Saturdays where it has them.
+bool works(const Station &st, const QDate &d)
+{
+    const int dow = d.dayOfWeek();
+    return dow != 7 && (dow != 6 || st.saturdays);
+}
+
 // A random password: ten characters without look-alikes, from the system's random source.
 QString newPassword()
 {
@@ -575,16 +582,22 @@ int seedDemo(const CliArgs &a)
             rec.opis = QString::fromUtf8(st.opis);
             rec.opis2 = QString::fromUtf8(st.opis2);
             const int stationId = cardstore::InsertStanowisko(uow, rec);
+            // The day of the typing slip below: two weeks back, or the last
+            // working day of the workstation before that.
+            QDate slipDay = today.addDays(-14);
+            while (!works(st, slipDay))
+                slipDay = slipDay.addDays(-1);
 
             for (QDate d = first; d <= today; d = d.addDays(1)) {
-                const int dow = d.dayOfWeek();
-                if (dow == 7 || (dow == 6 && !st.saturdays))
+                if (!works(st, d))
                     continue;
                 const int age = int(d.daysTo(today));
                 // Improvement over the three months: the older, the worse.
                 const double trend = -0.0006 * age;
                 for (int z = 1; z <= st.shifts; ++z) {
-                    if (rng.chance(0.02))
+                    const bool slipCard = st.mode == 1 && d == slipDay && z == 1
+                                          && std::strcmp(st.name, "Frezarka 5-osiowa F-01") == 0;
+                    if (rng.chance(0.02) && !slipCard)
                         continue;  // a card nobody filled in
                     // Every draw is made before the clock is looked at, so the
                     // time of day only decides which of the last cards exist.
@@ -609,8 +622,7 @@ int seedDemo(const CliArgs &a)
                         c.status = 0;
                         c.ok = 0;
                     }
-                    if (st.mode == 1 && age == 14 && z == 1 && shiftEnd <= now
-                        && std::strcmp(st.name, "Frezarka 5-osiowa F-01") == 0) {
+                    if (slipCard) {
                         // One typing slip for the check before approval to find: a
                         // stop two weeks ago typed far too long, the card left unchecked.
                         int marked = c.tpracy;
