@@ -87,6 +87,8 @@ void TK_DB::RegisterUserModule()
     u.p_names[3] = QStringLiteral("Operator");
     u.p_names[4] = QStringLiteral("Analityk");
     u.p_names[5] = QStringLiteral("Audytor");
+    for (int n = 1; n <= u.p_max; ++n)
+        u.p_rights[size_t(n)] = CardRights::ProfileRights(n - 1);
     u.w_sl = 19;
     // The texts are kept as they are, trailing blanks included.
     Usr.AddU(1, QStringLiteral("dodawanie i edycja stanowisk, edycja słowników"), false);

@@ -339,6 +339,30 @@ void SetStdVariable(TReportVariables &r, const QString &header, const QString &h
 
 void VAdd(TReportVariables &r, const QString &Vname, const QString &Vdata) { r.SetVariable(Vname, quoted(Vdata)); }
 
+QString SafeFileName(const QString &name)
+{
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    QString r;
+    r.reserve(name.size());
+    for (const QChar c : name)
+        if (!bad.contains(c) && c.category() != QChar::Other_Control)
+            r += c;
+    r = r.simplified();
+    while (r.endsWith(QLatin1Char('.')) || r.endsWith(QLatin1Char(' ')))
+        r.chop(1);
+    return r;
+}
+
+QString PdfFileName(const QString &name)
+{
+    QString r = SafeFileName(name);
+    if (r.isEmpty() || r.compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("raport.pdf");
+    if (!r.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        r += QStringLiteral(".pdf");
+    return r;
+}
+
 QString ExportFileNameEx(const QString &aFileName, bool add_time, const QDateTime &now)
 {
     static const QString bad = QStringLiteral(".?/\\{}()-*%#@!+=");
@@ -348,7 +372,7 @@ QString ExportFileNameEx(const QString &aFileName, bool add_time, const QDateTim
             c = QLatin1Char('_');
     if (add_time)
         r = Tmytime::DateFileName(now, false) + QLatin1Char('_') + r;
-    return r;
+    return SafeFileName(r);
 }
 
 }  // namespace frtool

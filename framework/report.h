@@ -181,4 +181,11 @@ void VAdd(TReportVariables &r, const QString &Vname, const QString &Vdata);
 // The name of an export file: ". ? / \ { } - * % # @ ! + =" become "_";
 // with add_time prefixed by the date-and-time file name of `now` and "_".
 QString ExportFileNameEx(const QString &aFileName, bool add_time, const QDateTime &now = QDateTime::currentDateTime());
+// `name` without what a file name cannot hold on Windows or Linux (\ / : * ? "
+// < > | and control characters), blanks run together, and without trailing
+// dots and blanks.
+QString SafeFileName(const QString &name);
+// The PDF file name proposed for `name`: safe, ".pdf" added when missing;
+// "raport.pdf" when nothing is left.
+QString PdfFileName(const QString &name);
 }  // namespace frtool

@@ -465,8 +465,10 @@ int TZeph_Usr::UsersList(const QString &wname, bool /*editmode*/)
         p.lu_names[size_t(n)] = uset.lu_names[size_t(n)];
         p.lu_mode[size_t(n)] = uset.lu_mode[size_t(n)];
     }
-    for (int n = 1; n <= 20; ++n)
+    for (int n = 1; n <= 20; ++n) {
         p.p_names[size_t(n)] = uset.p_names[size_t(n)];
+        p.p_rights[size_t(n)] = uset.p_rights[size_t(n)];
+    }
     return UsersListScreen(p);
 }
 

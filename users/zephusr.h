@@ -4,6 +4,7 @@
 // the user picker go through the dialog facade; the user administration, the
 // auto-login set-up and the user information screens are passed in as
 // callbacks.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@ struct TZeph_USR_SET {
     std::array<bool, 31> lu_mode{};
     int p_max = 0;
     std::array<QString, 21> p_names;
+    std::array<QList<int>, 21> p_rights;  // 1..20: the usual rights of each profile (the program's own table)
     int w_sl = 0;
     bool profil_pomocniczo = false;
     bool wiecej_uprawnien = false;
@@ -74,6 +76,8 @@ struct TZephUsersListParams {
     std::array<QString, 31> lu_names;  // 1..30
     std::array<bool, 31> lu_mode{};    // 1..30
     std::array<QString, 21> p_names;   // 1..20
+    // 1..20: the usual rights of each profile, offered on choosing it.
+    std::array<QList<int>, 21> p_rights;
 };
 
 class TZeph_Usr {

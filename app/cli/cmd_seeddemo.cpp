@@ -12,6 +12,7 @@
 #include "app/cli/clidatabase.h"
 #include "app/cli/cli.h"
 
+#include "cards/cardrights.h"
 #include "cards/cardstore.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
@@ -214,8 +215,7 @@ std::vector<Station> stations()
 
 struct Account {
     const char *nazwisko, *imie, *funkcja, *wydzial;
-    int profil;  // stored index: 0 = Administrator
-    std::vector<int> rights;
+    int profil;  // stored index: 0 = Administrator; its usual rights (CardRights::ProfileRights)
     const char *k1;
     const char *demoPass;  // the fixed password of --demo-passwords (README)
 };
@@ -223,13 +223,13 @@ struct Account {
 const char *const kProfiles[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
 
 const std::vector<Account> kAccounts = {
-    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, {1, 2, 4, 6, 7, 8, 9}, "wew. 101", "admin"},
-    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, {1, 2, 4, 6, 7, 8, 9}, "wew. 120", "szef"},
-    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, {2, 3, 5, 6}, "wew. 210", "operator1"},
-    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, {2, 3, 5, 6}, "wew. 230", "operator2"},
-    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, {2, 3, 5, 6}, "wew. 250", "operator3"},
-    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, {6, 9}, "wew. 140", "analityk"},
-    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, {8, 9}, "wew. 141", "audytor"},
+    {"Kowalska", "Anna", "Administrator systemu", "Dział IT", 0, "wew. 101", "admin"},
+    {"Nowak", "Piotr", "Kierownik produkcji", "Produkcja", 1, "wew. 120", "szef"},
+    {"Wiśniewski", "Marek", "Operator maszyn CNC", "Obróbka skrawaniem", 2, "wew. 210", "operator1"},
+    {"Zielińska", "Joanna", "Operator prasy", "Tłocznia", 2, "wew. 230", "operator2"},
+    {"Lewandowski", "Tomasz", "Operator linii", "Montaż", 2, "wew. 250", "operator3"},
+    {"Wójcik", "Katarzyna", "Specjalista ds. efektywności", "Dział jakości", 3, "wew. 140", "analityk"},
+    {"Kamińska", "Ewa", "Audytor wewnętrzny", "Dział jakości", 4, "wew. 141", "audytor"},
 };
 
 const char *const kComments[] = {
@@ -242,6 +242,13 @@ const char *const kComments[] = {
     "Karta uzupełniona przez brygadzistę.",
     "Sprawdzić zużycie narzędzia na następnej zmianie.",
 };
+
+// Whether the workstation works on day d: never on Sundays, on Saturdays where it has them.
+bool works(const Station &st, const QDate &d)
+{
+    const int dow = d.dayOfWeek();
+    return dow != 7 && (dow != 6 || st.saturdays);
+}
 
 // A random password: ten characters without look-alikes, from the system's random source.
 QString newPassword()
@@ -511,7 +518,7 @@ int seedDemo(const CliArgs &a)
             u.profil = acc.profil;
             u.profiln = QString::fromUtf8(kProfiles[acc.profil]);
             u.k1 = QString::fromUtf8(acc.k1);
-            for (int n : acc.rights)
+            for (int n : CardRights::ProfileRights(acc.profil))
                 u.u[size_t(n)] = true;
             const int id = TUserAccounts::Insert(uow, u, TPasswordChange::set(pass), TPasswordChange::keep());
             userIds.push_back(id);
@@ -575,16 +582,22 @@ int seedDemo(const CliArgs &a)
             rec.opis = QString::fromUtf8(st.opis);
             rec.opis2 = QString::fromUtf8(st.opis2);
             const int stationId = cardstore::InsertStanowisko(uow, rec);
+            // The day of the typing slip below: two weeks back, or the last
+            // working day of the workstation before that.
+            QDate slipDay = today.addDays(-14);
+            while (!works(st, slipDay))
+                slipDay = slipDay.addDays(-1);
 
             for (QDate d = first; d <= today; d = d.addDays(1)) {
-                const int dow = d.dayOfWeek();
-                if (dow == 7 || (dow == 6 && !st.saturdays))
+                if (!works(st, d))
                     continue;
                 const int age = int(d.daysTo(today));
                 // Improvement over the three months: the older, the worse.
                 const double trend = -0.0006 * age;
                 for (int z = 1; z <= st.shifts; ++z) {
-                    if (rng.chance(0.02))
+                    const bool slipCard = st.mode == 1 && d == slipDay && z == 1
+                                          && std::strcmp(st.name, "Frezarka 5-osiowa F-01") == 0;
+                    if (rng.chance(0.02) && !slipCard)
                         continue;  // a card nobody filled in
                     // Every draw is made before the clock is looked at, so the
                     // time of day only decides which of the last cards exist.
@@ -609,8 +622,7 @@ int seedDemo(const CliArgs &a)
                         c.status = 0;
                         c.ok = 0;
                     }
-                    if (st.mode == 1 && age == 14 && z == 1 && shiftEnd <= now
-                        && std::strcmp(st.name, "Frezarka 5-osiowa F-01") == 0) {
+                    if (slipCard) {
                         // One typing slip for the check before approval to find: a
                         // stop two weeks ago typed far too long, the card left unchecked.
                         int marked = c.tpracy;

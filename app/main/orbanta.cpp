@@ -41,6 +41,7 @@ int main(int argc, char **argv)
 {
     int exitCode = 0;
     {
+        UsePolishSystemDates();
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Orbanta"));
         InstallPolishQtTexts();

@@ -9,6 +9,7 @@
 #include "users/ui/keychainstore.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
+#include "cards/cardrights.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "framework/ui/dictionary.h"
@@ -46,6 +47,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -212,12 +214,6 @@ QString TForm_main::EmergencyPasswordText()
 QString TForm_main::BazaLokalnaText()
 {
     return QStringLiteral("BAZA LOKALNA – serwer.ini nieczytelny");
-}
-
-QString TForm_main::KartaGotowaBezUprawnienText()
-{
-    return QStringLiteral("Nie masz uprawnień<br>Ta karta jest gotowa; Twoje uprawnienia pozwalają edytować tylko "
-                          "karty realizowane.");
 }
 
 void TForm_main::buildUi()
@@ -449,6 +445,9 @@ void TForm_main::buildUi()
     sbPanelLokalna->setToolTip(RichEscape(X.CFG.A.SerwerIniFileName) + QStringLiteral(":<br>")
                                + RichEscape(X.CFG.A.SerwerIniNieczytelny));
     sbPanelLokalna->setVisible(!X.CFG.A.SerwerIniNieczytelny.isEmpty());
+    // What users type (names, descriptions, the company) is shown as typed.
+    for (QLabel *l : {Label1, Label2, Panel_log, sbPanel2})
+        l->setTextFormat(Qt::PlainText);
     sbPanel0->setMinimumWidth(90);
     sbPanel1->setMinimumWidth(110);
     sbPanel2->setMinimumWidth(40);  // a long company name is cut
@@ -538,6 +537,7 @@ void TForm_main::connectSignals()
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { MT.K_Get(); });
     connect(XiButton6, &QPushButton::clicked, this, &TForm_main::NowaClick);
     connect(XiButton7, &QPushButton::clicked, this, &TForm_main::EdytujClick);
+    connect(NXDBGrid_k, &QAbstractItemView::doubleClicked, this, &TForm_main::KartaDoubleClick);
     connect(XiButton16, &QPushButton::clicked, this, &TForm_main::NotatkaClick);
     connect(XiButton12, &QPushButton::clicked, this, [this] { MT.Analiza(); });
     connect(XiButton11, &QPushButton::clicked, this, [this] { MT.WydrukKarty(); });
@@ -734,7 +734,7 @@ void TForm_main::po_logowaniu()
         X.DIC->S.master_edit = right(1);
     if (in) {
         zephforms::SetFittedText(Panel_log, QStringLiteral("  ") + U->CU.user);
-        Panel_log->setToolTip(U->CU.usser_full);
+        Panel_log->setToolTip(Qt::convertFromPlainText(U->CU.usser_full));
     } else {
         zephforms::SetFittedText(Panel_log, QStringLiteral("  Nikt nie jest zalogowany"));
         Panel_log->setToolTip(QString());
@@ -794,15 +794,24 @@ void TForm_main::EdytujClick()
 {
     if (MT.DSA.NoRecord(2))
         return;
-    passingLogin({4, 5}, [this] {
-        // Restriction 5, while it holds, leaves only cards still being filled in
-        // ("realizowana") open to editing.
-        if (X.USR->TUNR(5) && MT.DSA.FBNI(2, QStringLiteral("status")) != 0) {
-            X.D->OK_Stop(KartaGotowaBezUprawnienText());
+    passingLogin({CardRights::kEdycjaKart, CardRights::kTylkoRealizowane}, [this] {
+        if (!CardRights::MayEditCard(*X.USR, MT.DSA.FBNI(2, QStringLiteral("status")))) {
+            X.D->OK_Stop(CardRights::ReadyCardRefusedText());
             return;
         }
         MT.EdycjaKarty();
     });
+}
+
+void TForm_main::KartaDoubleClick()
+{
+    if (MT.DSA.NoRecord(2))
+        return;
+    const TZeph_Usr *U = X.USR;
+    if (U && U->CU.zalogowany && CardRights::MayEditCard(*U, MT.DSA.FBNI(2, QStringLiteral("status"))))
+        EdytujClick();
+    else
+        MT.PodgladKarty();
 }
 
 void TForm_main::NotatkaClick()

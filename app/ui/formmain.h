@@ -108,6 +108,9 @@ public:
     void Wyloguj();
     void NowaClick();
     void EdytujClick();
+    // A double click on a card: "Edytuj" where the logged-in user may edit
+    // the card, its print preview otherwise (nobody logged in included).
+    void KartaDoubleClick();
     void NotatkaClick();
     void SzerokoscClick();  // ">>"
     void DomyslnyRozmiarClick();
@@ -123,7 +126,6 @@ public:
     // A serwer.ini that is there but was not used: the station works on its
     // local database (status bar in red, window title, log1 at every start).
     static QString BazaLokalnaText();
-    static QString KartaGotowaBezUprawnienText();
     // Stores the window's position and size under "OGP" (after a connection only).
     void SavePosition();
 

@@ -275,6 +275,13 @@ void TMT::WydrukKarty()
     KF.KartaPrint(false);
 }
 
+void TMT::PodgladKarty()
+{
+    if (DSA.NoRecord(2))
+        return;
+    KF.KartaPrintGotowa(DSA.ID(2));
+}
+
 void TMT::Analiza()
 {
     if (DSA.NoRecord(1))

@@ -55,6 +55,8 @@ public:
     void K_Delete();
     void NotatkaKarty();
     void WydrukKarty();
+    // The selected card filled in, in the print preview (as the analysis's "Wydruk karty").
+    void PodgladKarty();
     void Analiza();
 
     // The dating text of a card row (" Zm 1  2024  Marzec  5 (wtorek)").

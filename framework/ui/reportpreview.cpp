@@ -326,16 +326,15 @@ void TPreviewController::ExportPdf()
 {
     if (!apv)
         return;
-    QString suggested = FR_Tool().ExportFileName_;
-    if (suggested.isEmpty())
-        suggested = frtool::ExportFileNameEx(apv->Doc().title, false);
-    if (!suggested.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        suggested += QStringLiteral(".pdf");
-    const QString fn = AskPdfFile ? AskPdfFile(suggested)
-                                  : QFileDialog::getSaveFileName(apv->window(), QStringLiteral("Eksport do PDF"),
-                                                                 suggested, QStringLiteral("plik PDF (*.pdf)"));
+    const QString name = FR_Tool().ExportFileName_;
+    const QString suggested = frtool::PdfFileName(name.isEmpty() ? frtool::ExportFileNameEx(apv->Doc().title, false) : name);
+    QString fn = AskPdfFile ? AskPdfFile(suggested)
+                            : QFileDialog::getSaveFileName(apv->window(), QStringLiteral("Eksport do PDF"), suggested,
+                                                           QStringLiteral("plik PDF (*.pdf)"));
     if (fn.isEmpty())
         return;
+    if (!fn.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fn += QStringLiteral(".pdf");  // a name typed without it
     if (!FR_Tool().SaveAsPDF(apv->Doc(), fn)) {
         TZeph_Dialog *d = Dialog ? Dialog : XDP().D;
         if (d)

@@ -3,6 +3,7 @@
 #include "services/ui/forms/formsbase.h"
 
 #include "cards/cardimages.h"
+#include "cards/cardrights.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/multiedit.h"
@@ -422,7 +423,7 @@ void TAnaliza::FormActivate()
     const auto right = [U](int n) { return U && U->CU.zalogowany && U->TUNR(n); };
     Button_status->setEnabled(right(8));
     Button_notatka->setEnabled(right(6));
-    Button_edytuj->setEnabled(right(4));
+    Button_edytuj->setEnabled(U && U->CU.zalogowany && CardRights::MayOpenCardEditor(*U));
     if (X.WF)
         X.WF->WindowPositionLoad(this, kWindowKey);
     zephforms::SetFittedText(Label_nazwa, KK.CS.nazwa);

@@ -1,6 +1,7 @@
 #include "oee/ui/tan.h"
 
 #include "cards/cardimages.h"
+#include "cards/cardrights.h"
 #include "cards/cardlists.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
@@ -244,6 +245,11 @@ bool TAN::EdycjaKarty()
 {
     if (DSA.NoRecord(1) || !Hooks.EdytujKarte)
         return false;
+    if (!X.USR || !CardRights::MayEditCard(*X.USR, DSA.FBNI(1, QStringLiteral("status")))) {
+        X.D->OK_Stop(X.USR && CardRights::MayOpenCardEditor(*X.USR) ? CardRights::ReadyCardRefusedText()
+                                                                     : QStringLiteral("Nie masz uprawnień"));
+        return false;
+    }
     const int id = Hooks.EdytujKarte(DSA.ID(1));
     if (id <= 0)
         return false;

@@ -99,7 +99,11 @@ public:
     virtual void OK_Note(const QString &I) = 0;
     virtual void OK_Info(const QString &I) = 0;
     virtual void OK_Stop(const QString &I) = 0;
+    // Red marks a question whose "Tak" destroys or overrides something
+    // (deleting, blocking, running a destructive script): Enter answers it
+    // "Nie", so a slip of the hand changes nothing.
     virtual bool YesNo(const QString &Q, bool Red) = 0;
+    static bool YesNoEnterAnswer(bool Red) { return !Red; }
     void BoolState_Note(bool state, const QString &StrFalse, const QString &StrTrue)
     {
         OK_Note(state ? StrTrue : StrFalse);
@@ -198,8 +202,10 @@ public:
 // CheckList a list of bools (ticks); InfoBoxAnchor string (as the window
 // would return it, e.g. "OK"); GetFolder string; UserPick a list
 // [id, t1, t2, t3]; DictWindow a list [id, fraza, kod(, fraza2)].
+// A YesNo answer of Enter() answers as the Enter key would.
 class TScriptedDialog : public TZeph_Dialog {
 public:
+    static QVariant Enter() { return QStringLiteral("<Enter>"); }
     QStringList calls;       // "<operation>: <first text>"
     QList<QVariant> answers; // taken in order by questions; empty = the cancel answer
     QList<TZephDictRequest> dictRequests;  // what DictWindow was asked
@@ -207,10 +213,11 @@ public:
     void OK_Note(const QString &I) override { rec(QStringLiteral("OK_Note"), I); }
     void OK_Info(const QString &I) override { rec(QStringLiteral("OK_Info"), I); }
     void OK_Stop(const QString &I) override { rec(QStringLiteral("OK_Stop"), I); }
-    bool YesNo(const QString &Q, bool) override
+    bool YesNo(const QString &Q, bool Red) override
     {
         rec(QStringLiteral("YesNo"), Q);
-        return next().toBool();
+        const QVariant a = next();
+        return a == Enter() ? YesNoEnterAnswer(Red) : a.toBool();
     }
     void InfoBox(const QString &aInfo, const QString &aCaption, TDialogColor) override
     {

@@ -8,6 +8,7 @@
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
 #include "app/ui/orbanta.h"
+#include "cards/cardrights.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
@@ -52,7 +53,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
+#include <QTextDocument>
 #include <QTextStream>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -898,7 +902,7 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
         {F->XiButton6, {"oper1"}, {}, 1},
         {F->XiButton6, {"anal1"}, {refused}, 0},
         {F->XiButton6, {QVariant()}, {"OK_Stop: " + TZeph_Usr::WrongPasswordText()}, 0},
-        {F->XiButton7, {"oper1"}, {"OK_Stop: " + TForm_main::KartaGotowaBezUprawnienText()}, 0},  // right 5 on a ready card
+        {F->XiButton7, {"oper1"}, {"OK_Stop: " + CardRights::ReadyCardRefusedText()}, 0},  // right 5 on a ready card
         {F->XiButton7, {"szef1"}, {}, 0},
         {F->XiButton7, {"audyt1"}, {refused}, 0},
         {F->XiButton16, {"anal1"}, {refused}, 0},
@@ -945,6 +949,122 @@ TEST_F(MainWindow, CardButtonsLogInForOneOperation)
     ASSERT_EQ(newCardForms.size(), 1);
     EXPECT_EQ(newCardForms.last(), qMakePair(P.stA, 3));
     EXPECT_TRUE(X.USR->CU.zalogowany);
+}
+
+// A double click on a card row opens the card: in the card value editor
+// where the logged-in user may edit it (the path of "Edytuj"), otherwise,
+// nobody logged in included, in the print preview of the filled card.
+TEST_F(MainWindow, DoubleClickOnACardEditsItOrShowsItsPrint)
+{
+    start();
+    F->resize(1280, 720);
+    F->show();
+    selectStation(P.stA);
+    QList<QPair<int, int>> editors;
+    prog->Factory->F.KartaVEdit = [&](int mode, int id) {
+        editors.append({mode, id});
+        return 0;
+    };
+    struct Case {
+        QVariant user;  // logged in for the case (none: nobody)
+        int card;
+        bool edits;
+    } cases[] = {
+        {QVariant(), P.c1, false}, {QVariant(), P.c2, false},          // browsing: the print, no password asked
+        {"oper1", P.c1, true},     {"oper1", P.c2, false},             // restriction 5: a ready card is shown
+        {"szef1", P.c2, true},     {"anal1", P.c1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.user.toString() + " " + QString::number(c.card)).toStdString());
+        if (!c.user.isNull()) {
+            dlg->answers << c.user;
+            F->XiButton1->click();
+        }
+        dlg->calls.clear();
+        editors.clear();
+        settle();
+        const int row = ids(2).indexOf(c.card);
+        ASSERT_GE(row, 0);
+        QString shown;
+        QTimer watch;  // the preview is modal: looked at and closed once it shows
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                watch.stop();
+                shown = QString::fromLatin1(d->metaObject()->className());
+                if (auto *w = qobject_cast<TRaportOkno *>(d))
+                    shown += QLatin1Char('|') + w->Doc().AllText();
+                d->reject();
+            }
+        });
+        watch.start();
+        int col = 0;
+        while (F->NXDBGrid_k->isColumnHidden(col) || F->NXDBGrid_k->columnWidth(col) == 0)
+            ++col;
+        const QRect cell = F->NXDBGrid_k->visualRect(F->NXDBGrid_k->model()->index(row, col));
+        ASSERT_TRUE(F->NXDBGrid_k->viewport()->rect().contains(cell.center()));
+        // As the system delivers a double click: press and release, then the double click.
+        QTest::mouseClick(F->NXDBGrid_k->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(F->NXDBGrid_k->viewport(), Qt::LeftButton, {}, cell.center());
+        watch.stop();
+        EXPECT_EQ(mt().DSA.ID(2), c.card);
+        const QList<QPair<int, int>> opened = c.edits ? QList<QPair<int, int>>{{1, c.card}} : QList<QPair<int, int>>{};
+        EXPECT_EQ(editors, opened);
+        if (c.edits) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("TKarta_print_gotowa|"))) << shown.left(80).toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Datowanie: Zmiana %1  %2")
+                                           .arg(c.card == P.c1 ? 1 : 2)
+                                           .arg(P.year)));
+        }
+        EXPECT_EQ(dlg->count("GetPassword"), 0);
+        EXPECT_EQ(dlg->count("OK_Stop"), 0);
+        F->XiButton2->click();  // wyloguj
+    }
+}
+
+// What users type is shown as typed: markup in a workstation's name or short
+// description, in a user's name or in the company name is not obeyed (a
+// label that obeyed it would be narrower than the typed text).
+TEST_F(MainWindow, TypedMarkupIsShownAsText)
+{
+    auto d = db();
+    const QString name = QStringLiteral("<b>Piła</b> & <i>1</i>");
+    const QString opis = QStringLiteral("<font color=\"red\">tnie</font><br>deski");
+    const int st = insert(*d, "insert into stanowiska (nazwa, kopis, id_g, zmian, arch) values (:n, :k, :g, 1, 0)",
+                          {name, opis, P.g2});
+    const int user = insert(*d, "insert into zeph_users (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil) "
+                                "values (:n, 'Jan', '<u>mistrz</u>', 'Dział', 'znacznik1', '', 0, 2)",
+                            {QStringLiteral("<b>Nowy</b>")});
+    const auto company = [&](const QString &fn1) {
+        testdb::Exec(*d, "update zeph_system set ini = :ini where id = 3",
+                     {ToWin1250(QStringLiteral("[names]\r\nfn1=%1\r\n").arg(fn1))});
+    };
+    company(QStringLiteral("<i>Zakład</i> Testowy"));
+    start("znacznik1");
+    F->resize(1280, 720);
+    F->show();
+    selectStation(st);
+    const struct {
+        QLabel *label;
+        QString text;
+    } shown[] = {{F->Label1, name},
+                 {F->Label2, opis},
+                 {F->Panel_log, QStringLiteral("  <b>Nowy</b>")},
+                 {F->sbPanel2, QStringLiteral("<i>Zakład</i> Testowy")}};
+    for (const auto &s : shown) {
+        SCOPED_TRACE(s.label->objectName().toStdString());
+        EXPECT_EQ(s.label->text(), s.text);
+        EXPECT_GE(s.label->sizeHint().width(), s.label->fontMetrics().horizontalAdvance(s.text));
+    }
+    QTextDocument tip;
+    tip.setHtml(F->Panel_log->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("<b>Nowy</b> Jan  <u>mistrz</u> Dział"));
+
+    company(QStringLiteral("Zakład Testowy"));
+    testdb::Exec(*d, "delete from zeph_users where id = :i", {user});
+    testdb::Exec(*d, "execute procedure STANOWISKO_DELETE(:p)", {st});
 }
 
 TEST_F(MainWindow, WorkstationButtonsOpenTheEditorAndSelectWhatItStored)
@@ -1016,6 +1136,10 @@ TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)
         {"admin1", true, {true, true},
          {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> ", "YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
         {"admin1", true, {false}, {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> "}, false},
+        {"admin1", true, {TScriptedDialog::Enter()}, {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> "}, false},
+        {"admin1", true, {true, TScriptedDialog::Enter()},
+         {"YesNo: " + question + "<b>KONTYNUOWAĆ ??\?</b> ", "YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, false},
+        {"szef1", false, {TScriptedDialog::Enter()}, {"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, false},
         {"szef1", false, {true}, {"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>"}, true},
     };
     for (const Case &c : cases) {
@@ -1049,10 +1173,16 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
                           {P.stA, P.year, P.month});
     selectStation(P.stA);
     ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    const QString question = "YesNo: Usunąć rekord<br><b>" + TMT::CzasText(3, P.year, P.month, 28) + "</b><br>";
+    dlg->answers << TScriptedDialog::Enter();  // Enter keeps the card
+    action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
+    EXPECT_EQ(dlg->calls, QStringList{question});
+    EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 1);
+    ASSERT_TRUE(mt().DSA.LocateId(2, id));
+    dlg->calls.clear();
     dlg->answers << true;
     action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
-    EXPECT_EQ(dlg->calls, QStringList{"YesNo: Usunąć rekord<br><b>" + TMT::CzasText(3, P.year, P.month, 28)
-                                      + "</b><br>"});
+    EXPECT_EQ(dlg->calls, QStringList{question});
     EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 0);
     EXPECT_FALSE(ids(2).contains(id));
 }

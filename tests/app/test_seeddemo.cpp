@@ -237,6 +237,40 @@ TEST(SeedDemo, AFixedDayMakesTheSamePlantEveryTime)
     }
 }
 
+// The one card the check before approval is to find (F-01, a stop typed far
+// too long) lies on a day that workstation works, whatever day the plant is
+// made on: two weeks back, or the last working day before that.
+TEST(SeedDemo, TheImplausibleCardIsOnAWorkingDayOfItsWorkstation)
+{
+    if (qEnvironmentVariableIsEmpty("ORBANTA_CLI"))
+        GTEST_SKIP() << "ORBANTA_CLI not set";
+    const struct {
+        const char *today, *card;
+    } days[] = {
+        {"2025-03-15", "2025-02-28"},  // a Saturday: two weeks back is a Saturday, the card is on the Friday
+        {"2025-03-16", "2025-02-28"},  // a Sunday
+        {"2025-03-17", "2025-03-03"},  // a Monday: two weeks back to the day
+    };
+    for (const auto &x : days) {
+        SCOPED_TRACE(x.today);
+        const QString name = testdb::TempDir() + QStringLiteral("/demo-slip-%1.fdb").arg(QString::fromLatin1(x.today));
+        QFile::remove(name);
+        const CliRun r = cli({"seed-demo", "--database", name, "--today", QString::fromLatin1(x.today)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        auto db = open(name);
+        // Stops and work together longer than the eight-hour shift, the card ready and not checked.
+        const QStringList slips = rows(*db, "select k.rok, k.mc, k.dz, k.zr, k.status, k.ok from karty k join "
+                                            "stanowiska s on s.id = k.id_sr where s.nazwa = 'Frezarka 5-osiowa F-01' "
+                                            "and k.tpp + k.tpnp + k.tpz + k.tu + k.tawaria + k.tmp + k.tpracy > 480");
+        ASSERT_EQ(slips.size(), 1) << slips.join(' ').toStdString();
+        const QStringList f = slips.first().split('|');
+        const QDate day(f[0].toInt(), f[1].toInt(), f[2].toInt());
+        EXPECT_EQ(day, QDate::fromString(QString::fromLatin1(x.card), Qt::ISODate));
+        EXPECT_LE(day.dayOfWeek(), 5);
+        EXPECT_EQ(f.mid(3), (QStringList{"1", "1", "0"}));
+    }
+}
+
 // stations: every workstation with the number the other commands take, its
 // group (none for a workstation without one), shifts and archive flag.
 TEST(StationsCommand, ListsTheNumbersTheOtherCommandsTake)

@@ -543,7 +543,7 @@ TEST_F(Editor, AWorkstationChangedOnAnotherStationIsNotOverwrittenWithoutAsking)
     Find<TMultiEdit>(&form, "MultiEdit1")->SetEditText("Prasa 3a");
     testdb::Exec(*f.db, "update stanowiska set kopis = 'opis z innego komputera' where id = :id", {id});
 
-    dlg->answers = {false};
+    dlg->answers = {TScriptedDialog::Enter()};  // Enter keeps the other computer's values
     Click(&form, "XiButton3");
     ASSERT_EQ(dlg->calls.size(), 1);
     EXPECT_TRUE(dlg->calls[0].startsWith("YesNo: Stanowisko zostało zmienione na innym komputerze od chwili otwarcia "

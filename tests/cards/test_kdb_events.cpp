@@ -4,6 +4,8 @@
 #include "services/utils/win1250.h"
 #include "support/testdb.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,6 +274,11 @@ TEST_F(CardEvents, UserModuleRegistration)
     EXPECT_EQ(k.Usr.uset.lu_names[2], QStringLiteral("dodawanie kart kontrolnych "));
     EXPECT_EQ(k.Usr.uset.lu_names[5], QStringLiteral("edycja kart kontrolnych o statusie „realizowane”"));
     EXPECT_EQ(k.Usr.uset.p_names[5], QStringLiteral("Audytor"));
+    // The usual rights the account editor offers per profile (the README's table).
+    const std::array<QList<int>, 6> usual = {
+        QList<int>{}, {1, 2, 4, 6, 7, 8, 9}, {1, 2, 4, 6, 7, 8, 9}, {2, 3, 5, 6}, {6, 9}, {8, 9}};
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(k.Usr.uset.p_rights[size_t(n)], usual[size_t(n)]) << k.Usr.uset.p_names[size_t(n)].toStdString();
     // Before anybody logs in only the two restrictions hold.
     for (int n = 1; n <= 30; ++n)
         EXPECT_EQ(k.Usr.TUNR(n), n == 3 || n == 5) << n;

@@ -135,10 +135,12 @@ TEST(DsArray, DeleteAsksAndDeletesOnlyOnYes)
     f.A.DS(1)->MoveTo(2);
     f.A.DS(1)->MoveTo(3);  // OldID = ids[2]
 
-    f.dlg.answers = {false};
-    EXPECT_FALSE(f.A.RecordDelete(1, "nazwa"));
-    EXPECT_EQ(f.dlg.calls.last(), "YesNo: Usunąć rekord<br><b>st3</b>");
-    EXPECT_EQ(f.count(QStringLiteral("where id = %1").arg(f.ids[3])), 1);
+    for (const QVariant &no : {QVariant(false), TScriptedDialog::Enter()}) {
+        f.dlg.answers = {no};
+        EXPECT_FALSE(f.A.RecordDelete(1, "nazwa"));
+        EXPECT_EQ(f.dlg.calls.last(), "YesNo: Usunąć rekord<br><b>st3</b>");
+        EXPECT_EQ(f.count(QStringLiteral("where id = %1").arg(f.ids[3])), 1);
+    }
 
     f.dlg.answers = {true};
     EXPECT_TRUE(f.A.RecordDelete(1, "nazwa"));

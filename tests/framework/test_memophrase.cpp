@@ -79,6 +79,11 @@ TEST(MemoPhrases, WindowAddsTheCallersTextAndChoosesIt)
     ASSERT_EQ(w.List1->count(), 2);
     EXPECT_EQ(w.EditFraza->text(), "Wymiana filtra");  // the new one is the current one
     EXPECT_EQ(w.Memo1->toPlainText(), "Wymiana filtra\nco 500 h");
+    // "Usuń" asks in red: Enter keeps the phrase.
+    dialog.answers = {TScriptedDialog::Enter()};
+    formstest::Click(&w, "BtnUsun");
+    EXPECT_EQ(dialog.calls.last(), "YesNo: Czy usunąć frazę <b>Wymiana filtra</b> ?");
+    EXPECT_EQ(w.List1->count(), 2);
     Shoot(&w, QStringLiteral("memo_phrases"));
     formstest::Click(&w, "BtnWybierz");
     EXPECT_EQ(w.result(), QDialog::Accepted);

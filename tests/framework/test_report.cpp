@@ -119,6 +119,23 @@ TEST(ReportTool, VariablesAndExportFileNames)
               QStringLiteral("Raport 3_7_a_b _x__________ Łódź 12"));
     EXPECT_EQ(frtool::ExportFileNameEx(QStringLiteral("a.b"), true, QDateTime(QDate(2024, 2, 9), QTime(7, 5))),
               QStringLiteral("2024_02_09_07_05_a_b"));
+
+    // A proposed PDF name holds only what Windows and Linux file names can.
+    const struct {
+        const char *name, *pdf;
+    } names[] = {
+        {"karta kontrolna dla stanowiska : Wtryskarka W_7 \"Łódź\"",
+         "karta kontrolna dla stanowiska Wtryskarka W_7 Łódź.pdf"},
+        {"a\\b/c:d*e?f\"g<h>i|j", "abcdefghij.pdf"},
+        {"wiersz\tpierwszy\ndrugi\x01\x1f\x7f", "wierszpierwszydrugi.pdf"},
+        {"Raport.  . ", "Raport.pdf"},
+        {"Zestawienie.PDF", "Zestawienie.PDF"},
+        {" :?* ", "raport.pdf"},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(frtool::PdfFileName(QString::fromUtf8(n.name)), QString::fromUtf8(n.pdf)) << n.name;
+    EXPECT_EQ(frtool::ExportFileNameEx(QStringLiteral("karta kontrolna dla stanowiska : Tokarka \"A\""), false),
+              QStringLiteral("karta kontrolna dla stanowiska Tokarka A"));
 }
 
 TEST(ReportTool, AttachmentWithoutSelectorOrPanel)

@@ -13,17 +13,25 @@
 //     starts, so that several writers start together. Then one line per card:
 //     "N<TAB>stored<TAB>ID", "N<TAB>refused<TAB>MESSAGE" (the dating was
 //     taken: the editor's message), or "N<TAB>error<TAB>KIND<TAB>MESSAGE".
+//   orbanta-testhelper file-dates DIR
+//     prepares Qt's dates as the program does at start and prints
+//     "NAME<TAB>DATE" for each file of DIR as the file dialog's list shows it.
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 #include "services/db/dbcreate.h"
 #include "services/db/fibdb.h"
+#include "services/ui/qtpolish.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -124,10 +132,31 @@ int writeCards(const QStringList &args)
     return 0;
 }
 
+int fileDates(int argc, char **argv)
+{
+    UsePolishSystemDates();
+    QGuiApplication app(argc, argv);
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    QFileSystemModel model;
+    QEventLoop loop;
+    QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, [&](const QString &path) {
+        if (path == model.rootPath())
+            loop.quit();
+    });
+    const QModelIndex root = model.setRootPath(dir);
+    loop.exec();
+    for (int r = 0; r < model.rowCount(root); ++r)
+        out(model.index(r, 0, root).data().toString() + QLatin1Char('\t') + model.index(r, 3, root).data().toString());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    // Before any application object, as the program does it.
+    if (argc == 3 && std::strcmp(argv[1], "file-dates") == 0)
+        return fileDates(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     int code;

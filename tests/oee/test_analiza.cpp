@@ -3,6 +3,7 @@
 // filter combinations, the selected card and the summary against the
 // aggregation, the debounced reload, the day fields, the rights, the status
 // menu and the events.
+#include "cards/cardrights.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
@@ -490,7 +491,7 @@ TEST_F(Analysis, ButtonsFollowTheRights)
         std::initializer_list<int> rights;
         bool status, notatka, edytuj;
     } cases[] = {{{4, 6, 8}, true, true, true}, {{8}, true, false, false}, {{6}, false, true, false},
-                 {{4}, false, false, true},     {{}, false, false, false}};
+                 {{4}, false, false, true},     {{5}, false, false, true},    {{}, false, false, false}};
     for (const auto &x : cases) {
         login(x.rights);
         open();
@@ -502,6 +503,37 @@ TEST_F(Analysis, ButtonsFollowTheRights)
     k.Usr.CU.uprawnienia.fill(true);
     open();
     EXPECT_FALSE(w->Button_status->isEnabled());
+}
+
+// "Edytuj" keeps the main window's rule: restriction 5, while it holds,
+// leaves only cards being filled in open to editing.
+TEST_F(Analysis, EditingKeepsRestrictionFiveAsTheMainWindowDoes)
+{
+    testdb::Exec(*f.db, "update karty set status = 0 where id = :id", {b});  // b is being filled in, a is ready
+    const struct {
+        std::initializer_list<int> rights;
+        bool ready;  // a ready card opens
+    } cases[] = {{{4}, true}, {{5}, false}, {{4, 5}, false}};
+    for (const auto &x : cases) {
+        SCOPED_TRACE(x.ready ? "edits every card" : "restricted");
+        login(x.rights);
+        open();
+        period(2026, 3);
+        ASSERT_TRUE(w->Button_edytuj->isEnabled());
+        int edited = 0;
+        w->AN->Hooks.EdytujKarte = [&](int idk) {
+            edited = idk;
+            return idk;
+        };
+        for (const auto &[card, opens] : {std::pair{a, x.ready}, std::pair{b, true}}) {
+            edited = 0;
+            dlg->calls.clear();
+            ASSERT_TRUE(w->AN->DSA.LocateId(1, card));
+            w->Button_edytuj->click();
+            EXPECT_EQ(edited, opens ? card : 0);
+            EXPECT_EQ(dlg->calls, opens ? QStringList() : QStringList{"OK_Stop: " + CardRights::ReadyCardRefusedText()});
+        }
+    }
 }
 
 TEST_F(Analysis, StatusMenuAndThePlausibilityQuestion)
@@ -534,7 +566,7 @@ TEST_F(Analysis, StatusMenuAndThePlausibilityQuestion)
 
     // 510 minutes marked on an eight-hour shift.
     w->AN->DSA.LocateId(1, d20);
-    dlg->answers = {2, false};
+    dlg->answers = {2, TScriptedDialog::Enter()};  // Enter does not approve
     dlg->calls.clear();
     w->StatusClick();
     EXPECT_EQ(ok(d20), 0);

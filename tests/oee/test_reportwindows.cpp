@@ -12,10 +12,13 @@
 #include "services/formstest.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace formstest;
@@ -212,6 +215,35 @@ TEST_F(ReportWindows, ButtonBarExportAndKeys)
     w.resize(500, 400);
     Click(&w, "XiButton_wdefault");
     EXPECT_EQ(w.size(), QSize(1010, 710));
+}
+
+// The PDF name the file dialog proposes for a card print of a workstation
+// named with quotes and a colon: Enter in the real dialog writes that file,
+// under the name the dialog showed.
+TEST_F(ReportWindows, PdfExportWritesTheNameTheFileDialogShows)
+{
+    kk.CS.nazwa = QStringLiteral("Wtryskarka W-7 \"Łódź\" <A|B>");
+    TKarta_print w(kk, QStringLiteral("Zakład"), QStringLiteral("stopka"));
+    prepare(w);
+    w.show();
+    const QString dir = testdb::TempDir() + QStringLiteral("/pdf-nazwa");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir);  // where the dialog opens for a bare name
+    QString shown;
+    WhenModal([&](QDialog *d) {
+        if (auto *e = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            shown = e->text();
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
+    });
+    Click(&w, "BtnPDF");
+    QDir::setCurrent(cwd);
+    const QString name = QStringLiteral("karta kontrolna dla stanowiska Wtryskarka W_7 Łódź AB.pdf");
+    EXPECT_EQ(shown, name);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{name});
+    EXPECT_TRUE(dlg.calls.isEmpty()) << dlg.calls.join('|').toStdString();
+    w.reject();
 }
 
 TEST_F(ReportWindows, CardPrints)

@@ -53,10 +53,28 @@ TEST(Forms, MessageDialogKindsHaveTheirButtonsAndCaptions)
 TEST(Forms, EnterAcceptsAndEscapeCancels)
 {
     TQtDialog dlg;
-    WhenModal([](QDialog *d) { QTest::keyClick(d, Qt::Key_Return); });
-    EXPECT_TRUE(dlg.YesNo(QStringLiteral("Usunąć?"), false));
+    // Enter goes where the user's Enter goes: to the focused control. The red
+    // question (deleting, blocking) answers it "Nie", the plain one "Tak".
+    for (const bool red : {false, true}) {
+        SCOPED_TRACE(red ? "red" : "plain");
+        QString focused, byDefault;
+        WhenModal([&](QDialog *d) {
+            for (auto *b : d->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    byDefault = b->objectName();
+            QWidget *f = d->focusWidget();
+            focused = f ? f->objectName() : QString();
+            QTest::keyClick(f ? f : d, Qt::Key_Return);
+        });
+        EXPECT_EQ(dlg.YesNo(QStringLiteral("Usunąć?"), red), !red);
+        EXPECT_EQ(byDefault, red ? "BtnNie" : "BtnTak");
+        EXPECT_EQ(focused, byDefault);
+        EXPECT_EQ(TZeph_Dialog::YesNoEnterAnswer(red), !red);
+    }
     WhenModal([](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
-    EXPECT_FALSE(dlg.YesNo(QStringLiteral("Usunąć?"), true));
+    EXPECT_FALSE(dlg.YesNo(QStringLiteral("Usunąć?"), false));
+    WhenModal([](QDialog *d) { Click(d, "BtnTak"); });
+    EXPECT_TRUE(dlg.YesNo(QStringLiteral("Usunąć?"), true));
 
     WhenModal([](QDialog *d) {
         Find<QLineEdit>(d, "Edit1")->setText(QStringLiteral("tajne"));

@@ -139,6 +139,11 @@ TEST_F(DictFixture, AddChangeAndDeleteWithMasterEdit)
     w.editEntry();
     EXPECT_EQ(testdb::Scalar(*db, "select count(*) from zeph_dict where fraza = 'Lakiernia proszkowa'").toInt(), 1);
 
+    // The window's own question: Enter, where the user's Enter goes, keeps the entry.
+    WhenModal([](QDialog *d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return); });
+    w.deleteEntry();
+    EXPECT_EQ(count(kTyp), 4);
+
     QString asked;
     w.Confirm = [&](const QString &q) {
         asked = q;

@@ -160,7 +160,7 @@ TEST(UpdaterWindow, ADestructiveScriptIsAskedAboutAndALongOneRefusedWhole)
     const QStringList script{"## nr 001", "drop table upd_keep"};
     {
         TScriptedDialog dialog;
-        dialog.answers = {false};
+        dialog.answers = {TScriptedDialog::Enter()};  // Enter answers "Nie"
         TZeph_DBTools_Updater w("Orbanta", script, db.get(), nullptr, &dialog);
         w.Now = [] { return QDateTime(QDate(2026, 5, 1), QTime(8, 1)); };
         formstest::Click(&w, "BtnWykonaj");

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formstest::Click;
@@ -167,6 +168,67 @@ TEST_F(UsersAdmin, NewAccountIsStoredHashedAndLogsInWithItsRights)
     EXPECT_FALSE(usr.TUNR(1));
 }
 
+// Choosing a profile (as the user does, with the keys) offers its usual
+// rights: "Tak" ticks exactly those of the rights the program uses, "Nie"
+// leaves the ticks; nothing is asked where the ticks are those already or
+// the profile has no usual rights.
+TEST_F(UsersAdmin, ChoosingAProfileOffersItsUsualRights)
+{
+    usr.uset.p_rights[2] = {1, 2, 4};  // Szef; 4 is not a right of this program
+    usr.uset.p_rights[3] = {2, 3, 5};  // Operator
+    usr.UsersList(QStringLiteral("Lista użytkownikow"), true);
+    TUserAccount a;
+    a.nazwisko = QStringLiteral("Nowy");
+    a.u[1] = true;
+    a.u[4] = true;  // unused numbers keep their stored value
+    TZephUserEditDialog d(params, a, {}, dlg);
+    d.show();
+    auto *combo = Find<QComboBox>(&d, "ComboProfil");
+    const auto ticks = [&] {
+        QList<int> on;
+        for (int n = 1; n <= 30; ++n)
+            if (d.findChild<QCheckBox *>(QStringLiteral("CheckU%1").arg(n))->isChecked())
+                on << n;
+        return on;
+    };
+    const QString operatorQuestion =
+        "YesNo: Zaznaczyć uprawnienia zwykłe dla profilu <b>Operator</b> ?<br><br>2. dodawanie kart kontrolnych<br>"
+        "3. dodawanie kart kontrolnych tylko +/- 1 dzień   [ograniczenie]<br>5. edycja kart kontrolnych o statusie "
+        "„realizowane”   [ograniczenie]<br><br>Pozostałe uprawnienia zostaną odznaczone.";
+    const struct {
+        Qt::Key key;
+        QVariant answer;
+        const char *profile;
+        QStringList calls;
+        QList<int> ticks;
+    } steps[] = {
+        {Qt::Key_Down, false, "Szef", {"YesNo: Zaznaczyć uprawnienia zwykłe dla profilu <b>Szef</b> ?<br><br>1. "
+                                      "dodawanie i edycja stanowisk, edycja słowników<br>2. dodawanie kart "
+                                      "kontrolnych<br><br>Pozostałe uprawnienia zostaną odznaczone."},
+         {1, 4}},
+        {Qt::Key_Down, true, "Operator", {operatorQuestion}, {2, 3, 4, 5}},
+        {Qt::Key_Down, QVariant(), "Analityk", {}, {2, 3, 4, 5}},  // no usual rights: not asked
+        {Qt::Key_Up, QVariant(), "Operator", {}, {2, 3, 4, 5}},    // ticked so already: not asked
+        {Qt::Key_Up, TScriptedDialog::Enter(), "Szef", {"YesNo: Zaznaczyć uprawnienia zwykłe dla profilu <b>Szef</b> "
+                                                        "?<br><br>1. dodawanie i edycja stanowisk, edycja słowników<br>2. "
+                                                        "dodawanie kart kontrolnych<br><br>Pozostałe uprawnienia zostaną "
+                                                        "odznaczone."},
+         {1, 2, 4}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.profile);
+        dlg->calls.clear();
+        dlg->answers = {s.answer};
+        QTest::keyClick(combo, s.key);
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(s.profile));
+        EXPECT_EQ(dlg->calls, s.calls);
+        EXPECT_EQ(ticks(), s.ticks);
+    }
+    // What is ticked is stored with the account.
+    EXPECT_EQ(d.account().profil, 1);
+    EXPECT_TRUE(d.account().u[1] && d.account().u[2] && d.account().u[4] && !d.account().u[3]);
+}
+
 TEST_F(UsersAdmin, EditorOffersDepartmentsAndNeverShowsPasswords)
 {
     const int id = store.Insert(account("Kowal"), TPasswordChange::set("abc"), TPasswordChange::keep());
@@ -205,13 +267,14 @@ TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
     EXPECT_TRUE(login("stare"));
 
     struct Step {
-        bool answer;  // to the question
+        QVariant answer;  // to the question
         const char *status;
         bool logsIn;
         const char *buttonAfter;
     } steps[] = {{false, "0", true, "Zablokuj"},
+                 {TScriptedDialog::Enter(), "0", true, "Zablokuj"},  // blocking: Enter answers "Nie"
                  {true, "1", false, "Odblokuj"},
-                 {true, "0", true, "Zablokuj"}};
+                 {TScriptedDialog::Enter(), "0", true, "Zablokuj"}};
     for (const Step &s : steps) {
         dlg->answers << s.answer;
         Click(admin.get(), "BtnZablokuj");
@@ -219,7 +282,7 @@ TEST_F(UsersAdmin, EmptyPasswordKeepsTheStoredOneAndBlockingStopsLogin)
         EXPECT_EQ(login("stare"), s.logsIn) << s.status;
         EXPECT_EQ(Find<QPushButton>(admin.get(), "BtnZablokuj")->text(), s.buttonAfter);
     }
-    EXPECT_EQ(dlg->count("YesNo"), 3);
+    EXPECT_EQ(dlg->count("YesNo"), 4);
 
     // A new password replaces the old one.
     select(id);

@@ -143,6 +143,7 @@ TZephUserEditDialog::TZephUserEditDialog(const TZephUsersListParams &p, const TU
     connect(ok, &QPushButton::clicked, this, &TZephUserEditDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_profil, &QComboBox::currentIndexChanged, this, &TZephUserEditDialog::profileChanged);
+    connect(m_profil, &QComboBox::activated, this, &TZephUserEditDialog::offerProfileRights);
 
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
@@ -188,6 +189,37 @@ void TZephUserEditDialog::profileChanged()
                               ? QStringLiteral("Profil %1: wszystkie uprawnienia, bez ograniczeń")
                                     .arg(m_profil->itemText(0))
                               : QString());
+}
+
+void TZephUserEditDialog::offerProfileRights()
+{
+    const int idx = m_profil->currentIndex();
+    if (!m_dialog || idx < 0 || idx >= std::clamp(m_p.p_max, 1, 20))
+        return;
+    const QList<int> &usual = m_p.p_rights[size_t(idx + 1)];
+    if (usual.isEmpty())
+        return;
+    // Numbers the program does not use keep their stored value.
+    const auto used = [this](int n) { return !m_p.lu_names[size_t(n)].isEmpty(); };
+    bool same = true;
+    QStringList lines;
+    for (int n = 1; n <= 30; ++n) {
+        if (!used(n))
+            continue;
+        same = same && m_u[n - 1]->isChecked() == usual.contains(n);
+        if (usual.contains(n))
+            lines << RichEscape(m_u[n - 1]->text());
+    }
+    if (same)
+        return;
+    if (!m_dialog->YesNo(QStringLiteral("Zaznaczyć uprawnienia zwykłe dla profilu <b>%1</b> ?<br><br>%2<br><br>"
+                                        "Pozostałe uprawnienia zostaną odznaczone.")
+                             .arg(RichEscape(m_profil->itemText(idx)), lines.join(QStringLiteral("<br>"))),
+                         false))
+        return;
+    for (int n = 1; n <= 30; ++n)
+        if (used(n))
+            m_u[n - 1]->setChecked(usual.contains(n));
 }
 
 QString TZephUserEditDialog::entry(const QLineEdit *e) const

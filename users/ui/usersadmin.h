@@ -46,6 +46,8 @@ private:
     TPasswordChange change(const PassRow &r) const;
     QString entry(const QLineEdit *e) const;
     void profileChanged();
+    // A profile chosen by the user: its usual rights are offered (asked, never set silently).
+    void offerProfileRights();
 
     const TZephUsersListParams &m_p;
     TUserAccount m_a;

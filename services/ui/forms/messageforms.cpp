@@ -1,5 +1,6 @@
 #include "services/ui/forms/messageforms.h"
 
+#include "services/dialogs/zephdialog.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
@@ -67,7 +68,9 @@ TZephMessageDialog::TZephMessageDialog(int kind, const QString &text, QWidget *p
     if (m_kind <= QuestionRed) {
         QPushButton *yes = zephforms::Button(QStringLiteral("Tak"), QStringLiteral("BtnTak"), this);
         QPushButton *no = zephforms::Button(QStringLiteral("Nie"), QStringLiteral("BtnNie"), this);
-        yes->setDefault(true);
+        QPushButton *enter = TZeph_Dialog::YesNoEnterAnswer(m_kind == QuestionRed) ? yes : no;
+        enter->setDefault(true);
+        enter->setFocus();  // a focused button takes Enter for itself
         connect(yes, &QPushButton::clicked, this, &QDialog::accept);
         connect(no, &QPushButton::clicked, this, &QDialog::reject);
         lay->addLayout(zephforms::ButtonRow({yes, no}));
