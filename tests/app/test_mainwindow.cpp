@@ -1055,7 +1055,8 @@ TEST_F(MainWindow, TypedMarkupIsShownAsText)
                  {F->sbPanel2, QStringLiteral("<i>Zakład</i> Testowy")}};
     for (const auto &s : shown) {
         SCOPED_TRACE(s.label->objectName().toStdString());
-        EXPECT_EQ(s.label->text(), s.text);
+        EXPECT_EQ(zephforms::FittedText(s.label), s.text);
+        EXPECT_EQ(s.label->textFormat(), Qt::PlainText);
         EXPECT_GE(s.label->sizeHint().width(), s.label->fontMetrics().horizontalAdvance(s.text));
     }
     QTextDocument tip;
