@@ -6,26 +6,10 @@
 #include "services/db/dbbackup.h"
 #include "services/db/fibdb.h"
 #include "services/db/updatescript.h"
-#include "services/utils/win1250.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
-
-// UTF-8, or Windows-1250 for a script that is not valid UTF-8.
-QStringList readScript(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = FromWin1250(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 int sqlUpdate(const CliArgs &a)
 {
@@ -40,7 +24,7 @@ int sqlUpdate(const CliArgs &a)
         return 1;
     }
     TFUpdateScript u;
-    u.compile(readScript(f.readAll()));
+    u.compile(TFUpdateScript::ScriptLines(f.readAll()));
     // Refused whole before anything runs: half a script would be committed.
     if (u.dropped > 0) {
         CliErr(QStringLiteral("Skrypt ma %1 poleceń, a jednym przebiegiem można wykonać najwyżej %2. Nie wykonano "

@@ -1,9 +1,14 @@
 #include "app/ui/formmain.h"
 
 #include "app/ksettings.h"
+#include "app/stationlog.h"
 #include "app/ui/dbinfo.h"
 #include "services/ui/crashdialog.h"
 #include "services/ui/dbbackupform.h"
+#include "services/ui/dbcopyform.h"
+#include "services/ui/dbrestoreform.h"
+#include "services/ui/dbupdaterform.h"
+#include "services/ui/minilogview.h"
 #include "services/ui/log1view.h"
 #include "services/log/zephlog.h"
 #include "users/ui/keychainstore.h"
@@ -34,6 +39,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -261,6 +268,19 @@ void TForm_main::buildUi()
             ZephLog1View(*X.LOG, this);
     });
     menuAction(AdvPopupMenu2, QStringLiteral("Raporty błędów programu"), this, [this] { CrashSettings(); });
+    // Every database tool in one place, for the administrator.
+    AdvPopupMenuDB = AdvPopupMenu2->addMenu(QStringLiteral("Narzędzia bazy danych"));
+    AdvPopupMenuDB->setObjectName(QStringLiteral("AdvPopupMenuDB"));
+    menuAction(AdvPopupMenuDB, QStringLiteral("Kopia zapasowa bazy danych"), this, [this] { DatabaseBackup(); });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Odtworzenie kopii do nowej bazy"), this, [this] { DatabaseRestore(); });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Kopiowanie plików kopii"), this, [this] { DatabaseCopy(); });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Aktualizator bazy danych SQL"), this, [this] { DatabaseUpdater(); });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Informacja o bazie danych"), this, [this] { DatabaseInfo(); });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Dziennik zdarzeń programu"), this, [this] {
+        if (X.LOG)
+            ZephLog1View(*X.LOG, this);
+    });
+    menuAction(AdvPopupMenuDB, QStringLiteral("Dziennik lokalny stanowiska"), this, [this] { MiniLogView(); });
     XiButton3->setMenu(AdvPopupMenu2);
 
     // The workstation panel and the card and event panels share the width;
@@ -597,6 +617,8 @@ bool TForm_main::bringStructureUp()
     case TStructureCheck::Current:
         return true;
     case TStructureCheck::Upgraded:
+        MiniLog(X, kMiniLogStruktura,
+                QStringLiteral("Struktura bazy danych z wersji %1 do %2; kopia %3").arg(r.from).arg(r.to).arg(r.backupFile));
         if (X.LOG)
             X.LOG->DoLogu1(TZeph_Log::kStrukturaBazy, QString(),
                            QStringLiteral("Struktura bazy danych zaktualizowana z wersji %1 do %2; kopia: %3")
@@ -653,6 +675,7 @@ void TForm_main::connectSequence()
 
     // 3.
     Label6->setText(QStringLiteral("Połączono z bazą danych"));
+    MiniLog(X, kMiniLogProgram, QStringLiteral("Start programu: ") + DM.pFIBDatabase1.DBName);
     sp_count = 3;
     if (X.KDebug)
         X.KDebug->SMessageTime(QStringLiteral("połączono: ") + DM.pFIBDatabase1.DBName, false);
@@ -744,6 +767,7 @@ void TForm_main::po_logowaniu()
     XiButton19->setEnabled(in && right(7));
     XiButton12->setEnabled(in && right(9));
     XiButton3->setEnabled(!Panel5->isHidden());
+    AdvPopupMenuDB->menuAction()->setEnabled(in && U->CU.profil == 1);
 }
 
 void TForm_main::passingLogin(std::initializer_list<int> rights, const std::function<void()> &op)
@@ -929,6 +953,77 @@ void TForm_main::DatabaseBackup()
         databases << X.CFG.DB.FOTODataBase->DBName;
     TZeph_DBTools_Backup w(databases, TFibServiceLogin::FromParams(X.DBTools.dbc_login, X.DBTools.dbc_password), X.D,
                            this);
+    connect(&w, &TZeph_DBTools_Backup::backupFinished, this, [this, &w](bool ok) {
+        if (ok)
+            for (const QString &f : w.BackupFiles())
+                MiniLog(X, kMiniLogKopie, QStringLiteral("Kopia zapasowa: ") + f);
+        else
+            MiniLog(X, kMiniLogKopie, QStringLiteral("Kopia zapasowa nie powiodła się albo ją przerwano"));
+    });
+    w.exec();
+}
+
+void TForm_main::DatabaseRestore()
+{
+    if (!X.CFG.DB.BaseDataBase)
+        return;
+    TZeph_DBTools_Restore w(X.CFG.DB.BaseDataBase->DBName,
+                            TFibServiceLogin::FromParams(X.DBTools.dbc_login, X.DBTools.dbc_password), X.D, this);
+    connect(&w, &TZeph_DBTools_Restore::restoreFinished, this, [this, &w](bool ok) {
+        MiniLog(X, kMiniLogKopie,
+                ok ? QStringLiteral("Odtworzono kopię %1 do %2").arg(w.EditKopia->text(), w.Restored())
+                   : QStringLiteral("Odtworzenie kopii %1 nie powiodło się").arg(w.EditKopia->text()));
+    });
+    w.exec();
+}
+
+void TForm_main::DatabaseCopy()
+{
+    if (!X.CFG.DB.BaseDataBase)
+        return;
+    // The backups beside the database, with their side files: what a plant
+    // takes off the computer (a database file in use is no safe copy).
+    const QString base = QFileInfo(DatabaseFileOf(X.CFG.DB.BaseDataBase->DBName)).completeBaseName();
+    const QStringList names{base + QStringLiteral("_*.gbk"), base + QStringLiteral("_*.gbk.sha256"),
+                            base + QStringLiteral("_*.gbk.json")};
+    TZeph_DBTools_KopiaBaz w(X.CFG.DB.BaseDataBase->DBName, names, QStringLiteral("kopie_") + base,
+                             X.CFG.A.AppIniFile.get(), X.D, this);
+    w.exec();
+}
+
+void TForm_main::DatabaseUpdater()
+{
+    if (!X.CFG.DB.BaseDataBase)
+        return;
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Skrypt aktualizujący bazę danych SQL"),
+                                                      QString(), QStringLiteral("Skrypty SQL (*.sql *.txt);;Wszystkie pliki (*)"));
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        X.D->OK_Stop(QStringLiteral("Nie można odczytać skryptu <b>%1</b>: %2").arg(RichEscape(file), RichEscape(f.errorString())));
+        return;
+    }
+    TZeph_DBTools_Updater w(QFileInfo(file).fileName(), TFUpdateScript::ScriptLines(f.readAll()), X.CFG.DB.BaseDataBase,
+                            this, X.D);
+    w.exec();
+    if (w.Tag != 10)
+        return;
+    MiniLog(X, kMiniLogStruktura,
+            QStringLiteral("Skrypt %1: poleceń %2, nie wykonano %3; kopia %4")
+                .arg(QFileInfo(file).fileName())
+                .arg(w.Script.UsedCount())
+                .arg(w.Script.FailedCount())
+                .arg(w.BackupFile));
+    // "Po wykonaniu aktualizacji program zostanie zamkniety."
+    close();
+}
+
+void TForm_main::MiniLogView()
+{
+    if (!X.LOG)
+        return;
+    TZeph_MiniLogView w(*X.LOG, MiniLogNames(), this);
     w.exec();
 }
 

@@ -52,6 +52,7 @@ public:
     QLabel *Panel_log;
     QPushButton *XiButton1, *XiButton2, *XiButton3, *XiButton_wdefault, *XiButton4, *XiButton5;
     QMenu *AdvPopupMenu2;
+    QMenu *AdvPopupMenuDB;  // "Narzędzia bazy danych" (the administrator's)
     // --- workstations (left of Splitter_st; the card and event panels right)
     QSplitter *Splitter_st;
     QFrame *Panel_st;
@@ -120,6 +121,10 @@ public:
     void BiezacyRok();
     void DatabaseInfo();
     void DatabaseBackup();  // the backup window on the program's databases
+    void DatabaseRestore(); // a backup into a new database
+    void DatabaseCopy();    // the copy window on the backup files
+    void DatabaseUpdater(); // a structure update script, then the program ends
+    void MiniLogView();     // this computer's own log
     void CrashSettings();   // the crash-report settings, then their summary
 
     static QString EmergencyPasswordText();

@@ -1,5 +1,7 @@
 #include "app/ui/orbanta.h"
 
+#include "app/stationlog.h"
+
 #include "app/ui/formmain.h"
 #include "app/ui/kfactory.h"
 #include "app/ui/mt.h"
@@ -55,6 +57,7 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     if (X.CFG.A.AppIniFile)
         Log->Eureka_LoadConfig(*X.CFG.A.AppIniFile);
     X.LOG = Log.get();
+    NameLog1Types(X);
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
     // A group still given to a workstation is not deleted from the dictionary.
@@ -95,8 +98,10 @@ void TOrbanta::TraceDatabaseError(const QString &text)
         return;
     busy = true;
     Debug.SMessageTime(QStringLiteral("Błąd bazy danych: ") + text, false);
-    if (Log)
-        Log->DoLogu1(TZeph_Log::kDatabaseError, X.USR && X.USR->CU.zalogowany ? X.USR->CU.user2 : QString(), text);
+    // What the database's log cannot take (the connection is gone, say)
+    // stays in this computer's own log.
+    if (!Log || !Log->DoLogu1(TZeph_Log::kDatabaseError, X.USR && X.USR->CU.zalogowany ? X.USR->CU.user2 : QString(), text))
+        MiniLog(X, kMiniLogBaza, text);
     busy = false;
 }
 

@@ -3,6 +3,9 @@
 #include "services/db/fibdb.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "services/utils/win1250.h"
 
 namespace {
 
@@ -36,6 +39,19 @@ bool TFUpdateScript::Is_Field(TFibDatabase &ibdb, const QString &tabela, const Q
     return listHolds(ibdb,
                      QStringLiteral("select rdb$field_name from rdb$relation_fields where rdb$relation_name = ?"),
                      {tabela.trimmed().toUpper()}, pole);
+}
+
+QStringList TFUpdateScript::ScriptLines(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = FromWin1250(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 void TFUpdateScript::compile(const QStringList &s)

@@ -27,6 +27,10 @@ public:
     static bool Is_Table(TFibDatabase &ibdb, const QString &tabela);
     static bool Is_Field(TFibDatabase &ibdb, const QString &tabela, const QString &pole);
 
+    // The lines of a script file: UTF-8, or Windows-1250 for a file that is
+    // not valid UTF-8; CR LF ends a line too.
+    static QStringList ScriptLines(const QByteArray &bytes);
+
     void compile(const QStringList &s);
     // Runs slots 1..200 in order into the log `S` (cleared first); a failed
     // command does not stop the next. True when every command ran and there

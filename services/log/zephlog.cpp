@@ -203,7 +203,10 @@ QList<TMiniLogEntry> TZeph_Log::ReadLocalMiniLog(int Nr) const
 
 QString TZeph_Log::LocalMiniLogAsTxt(int Nr, const QString &Fname)
 {
-    const QString target = Fname.isEmpty() ? Minilog_File_TXT(Nr) : Minilog_File(false) + Fname;
+    // A whole path (the viewer's "Zapisz jako tekst") is taken as it stands.
+    const QString target = Fname.isEmpty()              ? Minilog_File_TXT(Nr)
+                           : QDir::isAbsolutePath(Fname) ? Fname
+                                                         : Minilog_File(false) + Fname;
     QString out;
     for (const TMiniLogEntry &e : ReadLocalMiniLog(Nr)) {
         if (e.text.isEmpty())

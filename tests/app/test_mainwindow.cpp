@@ -28,6 +28,10 @@
 #include "services/formstest.h"
 #include "services/db/structure.h"
 #include "services/ui/forms/formsbase.h"
+#include "services/ui/dbrestoreform.h"
+#include "services/ui/minilogview.h"
+#include "services/ui/log1view.h"
+#include "services/db/dbbackup.h"
 #include "support/screenfit.h"
 #include "support/testdb.h"
 #include "users/passwordstore.h"
@@ -51,7 +55,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
@@ -1401,6 +1407,83 @@ TEST_F(MainWindow, BackupEntryBacksUpTheOpenDatabaseWithTheServersLines)
     EXPECT_TRUE(steps.startsWith("Start generowania kopii bazy " + QFileInfo(dbName()).fileName())) << steps.toStdString();
     const QStringList gbk = QFileInfo(dbName()).dir().entryList({QFileInfo(dbName()).completeBaseName() + "_*.gbk"});
     EXPECT_EQ(gbk.size(), 1);
+}
+
+// The administrator finds every database tool in one menu; a restore from
+// it makes a checked new database, and this computer's own log says so.
+TEST_F(MainWindow, DatabaseToolsAreTheAdministratorsInOneMenu)
+{
+    start("szef1");
+    EXPECT_FALSE(F->AdvPopupMenuDB->menuAction()->isEnabled());
+    F->XiButton2->click();  // wyloguj
+    dlg->answers << QVariant("admin1");
+    F->XiButton1->click();  // Zaloguj
+    ASSERT_TRUE(F->AdvPopupMenuDB->menuAction()->isEnabled());
+    QStringList texts;
+    for (QAction *a : F->AdvPopupMenuDB->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Kopia zapasowa bazy danych", "Odtworzenie kopii do nowej bazy", "Kopiowanie plików kopii",
+                                  "Aktualizator bazy danych SQL", "Informacja o bazie danych", "Dziennik zdarzeń programu",
+                                  "Dziennik lokalny stanowiska"}));
+
+    // A backup of the open database, restored into a new one from the menu.
+    const QString dir = QFileInfo(dbName()).absolutePath();
+    const QString gbk = dir + QStringLiteral("/narzedzia.gbk");
+    QFile::remove(gbk);
+    RemoveBackupFiles(gbk);
+    MakeBackup(dbName(), gbk, TBackupRun());
+    const QString target = dir + QStringLiteral("/narzedzia_odtworzona.fdb");
+    QFile::remove(target);
+    bool restored = false;
+    formstest::WhenModal([&](QDialog *d) {
+        auto *w = qobject_cast<TZeph_DBTools_Restore *>(d);
+        ASSERT_NE(w, nullptr);
+        w->EditKopia->setText(gbk);
+        w->EditBaza->setText(target);
+        QSignalSpy done(w, &TZeph_DBTools_Restore::restoreFinished);
+        w->BtnWykonaj->click();
+        restored = done.wait(120000) && done.at(0).at(0).toBool();
+        w->BtnZamknij->click();
+    });
+    action(F->AdvPopupMenuDB, QStringLiteral("Odtworzenie kopii do nowej bazy"))->trigger();
+    EXPECT_TRUE(restored) << dlg->calls.join("\n").toStdString();
+    EXPECT_TRUE(QFile::exists(target));
+    ASSERT_FALSE(dlg->calls.isEmpty());
+    EXPECT_TRUE(dlg->calls.last().startsWith("OK_Info: Odtworzono i sprawdzono bazę danych")) << dlg->calls.last().toStdString();
+
+    // The restore is in this computer's own log; the database's log names its types.
+    QStringList local, types;
+    formstest::WhenModal([&](QDialog *d) {
+        auto *w = qobject_cast<TZeph_MiniLogView *>(d);
+        ASSERT_NE(w, nullptr);
+        w->ComboLog->setCurrentIndex(2);  // "Kopie i odtwarzanie"
+        for (int r = 0; r < w->Grid->rowCount(); ++r)
+            local << w->Grid->item(r, 1)->text();
+        w->BtnZamknij->click();
+    });
+    action(F->AdvPopupMenuDB, QStringLiteral("Dziennik lokalny stanowiska"))->trigger();
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_EQ(local.first(), QStringLiteral("Odtworzono kopię %1 do %2").arg(gbk, target));
+    formstest::WhenModal([&](QDialog *d) {
+        auto *w = qobject_cast<TZeph_Log1View *>(d);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < w->ComboTyp->count(); ++i)
+            types << w->ComboTyp->itemText(i);
+        d->accept();
+    });
+    action(F->AdvPopupMenuDB, QStringLiteral("Dziennik zdarzeń programu"))->trigger();
+    EXPECT_EQ(types, (QStringList{"wszystkie", "1", "Błąd bazy danych", "Logowanie hasłem specjalnym",
+                                  "Baza lokalna zamiast serwera", "Aktualizacja struktury bazy danych"}));
+    // The copy window packs the backups with their side files.
+    QString copyClass;
+    formstest::WhenModal([&](QDialog *d) {
+        copyClass = QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    });
+    action(F->AdvPopupMenuDB, QStringLiteral("Kopiowanie plików kopii"))->trigger();
+    EXPECT_EQ(copyClass, QStringLiteral("TZeph_DBTools_KopiaBaz"));
+    QFile::remove(target);
+    RemoveBackupFiles(gbk);
 }
 
 // Renders the main window to <build>/gallery/app_main_window.png.
