@@ -33,6 +33,7 @@ TZeph_DBTools_Restore::TZeph_DBTools_Restore(const QString &databaseName, const 
                        "tabeli); niepełną usuwa."),
         this);
     note->setObjectName(QStringLiteral("Label1"));
+    note->setWordWrap(true);
     root->addWidget(note);
 
     const QString database = DatabaseFileOf(databaseName);
@@ -75,6 +76,7 @@ TZeph_DBTools_Restore::TZeph_DBTools_Restore(const QString &databaseName, const 
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setFormat(QStringLiteral("tabele: %v z %m"));
+    ProgressBar1->setTextVisible(false);  // until the tables are known
     root->addWidget(ProgressBar1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -139,6 +141,7 @@ void TZeph_DBTools_Restore::Wykonaj()
     run.output = [post, this](const QString &s) { post([this, s] { Memo1->appendPlainText(s); }); };
     run.progress = [post, this](int done, int total) {
         post([this, done, total] {
+            ProgressBar1->setTextVisible(true);
             ProgressBar1->setRange(0, std::max(total, 1));
             ProgressBar1->setValue(std::min(done, std::max(total, 1)));
         });

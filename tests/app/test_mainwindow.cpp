@@ -1438,6 +1438,7 @@ TEST_F(MainWindow, DatabaseToolsAreTheAdministratorsInOneMenu)
     formstest::WhenModal([&](QDialog *d) {
         auto *w = qobject_cast<TZeph_DBTools_Restore *>(d);
         ASSERT_NE(w, nullptr);
+        screenfit::ExpectFits(w);
         w->EditKopia->setText(gbk);
         w->EditBaza->setText(target);
         QSignalSpy done(w, &TZeph_DBTools_Restore::restoreFinished);

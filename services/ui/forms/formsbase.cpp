@@ -17,6 +17,9 @@
 
 namespace zephforms {
 
+// Pixels kept free beside a fitted text (rounding of the text's width).
+constexpr int kFitSlack = 6;
+
 QPushButton *Button(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -42,7 +45,7 @@ const char *const kFullText = "orbanta_fittedText";
 void elide(QLabel *l)
 {
     const QString full = l->property(kFullText).toString();
-    const int room = std::max(0, l->contentsRect().width() - 2 * l->margin() - 6);
+    const int room = std::max(0, l->contentsRect().width() - 2 * l->margin() - kFitSlack);
     const QString shown = l->fontMetrics().elidedText(full, Qt::ElideRight, room);
     if (l->text() != shown)
         l->setText(shown);
@@ -197,7 +200,8 @@ QSize TFittedLabel::sizeHint() const
     // What the whole text would take, with the label's own margins.
     QSize s = QLabel::sizeHint();
     const QFontMetrics fm = fontMetrics();
-    s.setWidth(s.width() - fm.horizontalAdvance(text()) + fm.horizontalAdvance(m_full));
+    // (and the few pixels fit() keeps free, so a text that fits is never cut)
+    s.setWidth(s.width() - fm.horizontalAdvance(text()) + fm.horizontalAdvance(m_full) + zephforms::kFitSlack);
     return s;
 }
 
@@ -217,7 +221,7 @@ void TFittedLabel::resizeEvent(QResizeEvent *e)
 
 void TFittedLabel::fit()
 {
-    const int room = std::max(0, contentsRect().width() - 2 * margin() - 6);
+    const int room = std::max(0, contentsRect().width() - 2 * margin() - zephforms::kFitSlack);
     const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, room);
     if (text() != shown)
         QLabel::setText(shown);
