@@ -78,16 +78,16 @@ void TK_Factory::KartaPrintGotowa(int idk)
         TKarta_print_gotowa::Run(&DM->pFIBDatabase1, idk, Sets.nazwa_firmy, Sets.stopka1, Parent, X.D);
 }
 
-void TK_Factory::RaportMiesieczny()
+void TK_Factory::RaportMiesieczny(int rok, int mc)
 {
     if (DM)
-        TRaport_miesiac::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent);
+        TRaport_miesiac::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent, rok, mc);
 }
 
-void TK_Factory::RaportZmianowy()
+void TK_Factory::RaportZmianowy(int rok, int mc)
 {
     if (DM)
-        TRaport_Zmiany::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent);
+        TRaport_Zmiany::Run(&DM->pFIBDatabase1, KK, Sets.stopka1, Parent, rok, mc);
 }
 
 void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
@@ -115,8 +115,8 @@ TAnalizaHooks TK_Factory::AnalizaHooks()
     TAnalizaHooks h;
     h.EdytujKarte = [this](int idk) { return KartaVEdit(1, idk); };
     h.DrukujKarte = [this](int idk) { KartaPrintGotowa(idk); };
-    h.RaportMiesieczny = [this] { RaportMiesieczny(); };
-    h.RaportZmianowy = [this] { RaportZmianowy(); };
+    h.RaportMiesieczny = [this](int rok, int mc) { RaportMiesieczny(rok, mc); };
+    h.RaportZmianowy = [this](int rok, int mc) { RaportZmianowy(rok, mc); };
     return h;
 }
 

@@ -51,9 +51,10 @@ public:
     // The filled card `idk` in the print preview (the analysis's "Wydruk karty").
     void KartaPrintGotowa(int idk);
     // The monthly and the shift report of the current workstation (its
-    // configuration loaded in KK; the analysis's report menu).
-    void RaportMiesieczny();
-    void RaportZmianowy();
+    // configuration loaded in KK; the analysis's report menu), opened on
+    // the analysis's year and month (0: its whole year).
+    void RaportMiesieczny(int rok, int mc);
+    void RaportZmianowy(int rok, int mc);
     // The analysis window of the current workstation, with its configuration loaded.
     void ShowAnaliza(int id, const QString &name);
     // What the analysis reaches through the card operations.

@@ -10,6 +10,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
+#include "services/ui/gridmenu.h"
 #include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 
@@ -91,6 +92,10 @@ void TMT::Build()
     DO_EV.GridCreateColumns(*f.EventGrid());
     DO_EV.GridSetColumns(*f.EventGrid());
     f.EventGrid()->SetStretchColumns(true);
+
+    AttachGridMenu(f.StationGrid(), QStringLiteral("Stanowiska"));
+    AttachGridMenu(f.CardGrid(), QStringLiteral("Karty kontrolne"));
+    AttachGridMenu(f.EventGrid(), QStringLiteral("Operacje i komentarze"));
 }
 
 bool TMT::reload(int n, const TVeltraDataObject &DO, const std::function<void(TFibDataSet &)> &select)

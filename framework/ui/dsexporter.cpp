@@ -266,10 +266,23 @@ QString ExportClipboardHTML(const TExportTable &t) { return htmlTable(t, true); 
 
 // ---- Window
 
-TDS_ExporterForm::TDS_ExporterForm(const TDS_Export_set &dse, QWidget *parent) : QDialog(parent), m_dse(dse)
+TDS_ExporterForm::TDS_ExporterForm(const TDS_Export_set &dse, QWidget *parent)
+    : QDialog(parent), m_source([dse] { return ExportTableFrom(dse); })
+{
+    setWindowTitle(dse.w_name);
+    build();
+}
+
+TDS_ExporterForm::TDS_ExporterForm(const TExportTable &table, QWidget *parent)
+    : QDialog(parent), m_source([table] { return table; })
+{
+    setWindowTitle(table.caption);
+    build();
+}
+
+void TDS_ExporterForm::build()
 {
     setObjectName(QStringLiteral("DS_Exporter"));
-    setWindowTitle(dse.w_name);
     resize(800, 500);
     auto *g = new QGridLayout(this);
     m_wait = new QLabel(QStringLiteral("Wczytuje dane"), this);
@@ -323,8 +336,8 @@ void TDS_ExporterForm::Load()
     m_loaded = true;
     m_wait->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    setWindowTitle(m_dse.w_name);
-    m_table = ExportTableFrom(m_dse);
+    m_table = m_source();
+    setWindowTitle(m_table.caption);
     const int n = int(m_table.headers.size());
     m_grid->clear();
     m_grid->setColumnCount(n);

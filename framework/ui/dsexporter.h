@@ -55,6 +55,8 @@ class TDS_ExporterForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDS_ExporterForm(const TDS_Export_set &dse, QWidget *parent = nullptr);
+    // A table made already (a grid's rows as the grid shows them).
+    explicit TDS_ExporterForm(const TExportTable &table, QWidget *parent = nullptr);
 
     TZeph_Dialog *Dialog = nullptr;  // null = the framework object's facade
     // Asks for the file name to save to (filter as in a save dialog); empty = cancelled.
@@ -82,7 +84,8 @@ protected:
 private:
     QString askFile(const QString &filter, const QString &suffix);
     void fail(const QString &message);
-    TDS_Export_set m_dse;
+    void build();
+    std::function<TExportTable()> m_source;
     TExportTable m_table;
     bool m_loaded = false;
     QTableWidget *m_grid;

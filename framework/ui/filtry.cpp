@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 namespace {
 
@@ -131,8 +132,9 @@ TZephIniFile *TZeph_Filtry_Findbox1::ini() const { return LocalIni ? LocalIni : 
 void TZeph_Filtry_Findbox1::Setup(int ini_id, TFibDataSet *DS, int dict, const QStringList &captions,
                                   const QStringList &fields)
 {
-    m_iniId = ini_id;
+    m_section = QStringLiteral("fbx1_") + QString::number(ini_id);
     m_ds = DS;
+    m_grid = nullptr;
     m_dict = dict;
     m_fields = fields;
     m_field->clear();
@@ -142,12 +144,28 @@ void TZeph_Filtry_Findbox1::Setup(int ini_id, TFibDataSet *DS, int dict, const Q
     setState(0);
 }
 
+void TZeph_Filtry_Findbox1::SetupGrid(const QString &key, QTableView *grid, const QStringList &captions,
+                                      const QList<int> &columns)
+{
+    m_section = QStringLiteral("fbx1_") + key;
+    m_ds = nullptr;
+    m_grid = grid;
+    m_columns = columns;
+    m_dict = 0;
+    m_fields.clear();
+    m_field->clear();
+    m_field->addItems(captions);
+    m_dictBtn->setEnabled(false);
+    LoadSettings();
+    setState(0);
+}
+
 void TZeph_Filtry_Findbox1::LoadSettings()
 {
     TZephIniFile *f = ini();
     if (!f)
         return;
-    const QString sec = QStringLiteral("fbx1_") + QString::number(m_iniId);
+    const QString &sec = m_section;
     const int lf = f->ReadInteger(sec, QStringLiteral("lf"), 0);
     m_field->setCurrentIndex(lf >= 0 && lf < m_field->count() ? lf : (m_field->count() > 0 ? 0 : -1));
     const int ow = f->ReadInteger(sec, QStringLiteral("ow"), 2);
@@ -160,7 +178,7 @@ void TZeph_Filtry_Findbox1::SaveSettings()
     TZephIniFile *f = ini();
     if (!f)
         return;
-    const QString sec = QStringLiteral("fbx1_") + QString::number(m_iniId);
+    const QString &sec = m_section;
     f->WriteInteger(sec, QStringLiteral("lf"), m_field->currentIndex());
     f->WriteInteger(sec, QStringLiteral("ow"), m_match->currentIndex());
     f->WriteString(sec, QStringLiteral("fraza"), m_phrase->text());
@@ -180,6 +198,10 @@ void TZeph_Filtry_Findbox1::setState(int s)
 
 void TZeph_Filtry_Findbox1::Go(int what)
 {
+    if (m_grid) {
+        goGrid(what);
+        return;
+    }
     if (!m_ds) {
         setState(2);
         return;
@@ -201,6 +223,51 @@ void TZeph_Filtry_Findbox1::Go(int what)
     for (int r = m_ds->CurrentRow() + step; r >= 0 && r < m_ds->RecordCount(); r += step) {
         if (FindMatches(m_ds->AsString(r, col), phrase, m_match->currentIndex(), m_case->isChecked())) {
             m_ds->MoveTo(r);
+            setState(1);
+            return;
+        }
+    }
+    setState(2);
+}
+
+void TZeph_Filtry_Findbox1::goGrid(int what)
+{
+    const QAbstractItemModel *m = m_grid->model();
+    const int col = m_columns.value(m_field->currentIndex(), -1);
+    const int rows = m ? m->rowCount() : 0;
+    const auto moveTo = [this, m](int row, int c) {
+        const QModelIndex i = m->index(row, std::max(0, c));
+        m_grid->selectionModel()->setCurrentIndex(
+            i, QItemSelectionModel::ClearAndSelect
+                   | (m_grid->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                  : QItemSelectionModel::NoUpdate));
+        m_grid->scrollTo(i);
+    };
+    // Rows a search-as-you-type box hid are not searched.
+    const auto shown = [this](int r) { return !m_grid->isRowHidden(r); };
+    if (what == 1 || what == 4) {
+        for (int k = 0; k < rows; ++k) {
+            const int r = what == 1 ? k : rows - 1 - k;
+            if (shown(r)) {
+                moveTo(r, col);
+                break;
+            }
+        }
+        setState(0);
+        return;
+    }
+    const QString phrase = m_phrase->text();
+    if (phrase.isEmpty())
+        return;
+    if (col < 0 || col >= (m ? m->columnCount() : 0)) {
+        setState(2);
+        return;
+    }
+    const int step = what == 2 ? -1 : 1;
+    for (int r = m_grid->currentIndex().row() + step; r >= 0 && r < rows; r += step) {
+        if (shown(r)
+            && FindMatches(m->index(r, col).data().toString(), phrase, m_match->currentIndex(), m_case->isChecked())) {
+            moveTo(r, col);
             setState(1);
             return;
         }
@@ -397,6 +464,14 @@ void TZeph_Filtry::FindBox(int ini_id, TFibDataSet *DS, int dict, const QStringL
 {
     TZeph_Filtry_Findbox1 *b = Findbox();
     b->Setup(ini_id, DS, dict, captions, fields);
+    b->exec();
+}
+
+void TZeph_Filtry::FindBoxGrid(const QString &key, QTableView *grid, const QStringList &captions,
+                               const QList<int> &columns)
+{
+    TZeph_Filtry_Findbox1 *b = Findbox();
+    b->SetupGrid(key, grid, captions, columns);
     b->exec();
 }
 

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 class TFibDataSet;
 class TMultiEdit;
@@ -38,6 +39,10 @@ public:
     TZeph_DICTIONARY *Dictionary = nullptr;
 
     void Setup(int ini_id, TFibDataSet *DS, int dict, const QStringList &captions, const QStringList &fields);
+    // The same box on the texts a grid shows: `columns` are the grid's
+    // columns the captions name; a match becomes the grid's current row.
+    // The inputs are kept under `key`.
+    void SetupGrid(const QString &key, QTableView *grid, const QStringList &captions, const QList<int> &columns);
     void LoadSettings();
     void SaveSettings();
     // 1 first, 2 prior, 3 next, 4 last.
@@ -57,9 +62,12 @@ protected:
 
 private:
     void setState(int s);
+    void goGrid(int what);
     TZephIniFile *ini() const;
     TFibDataSet *m_ds = nullptr;
-    int m_iniId = 0;
+    QTableView *m_grid = nullptr;
+    QList<int> m_columns;
+    QString m_section;
     int m_dict = 0;
     QStringList m_fields;
     int m_state = 0;
@@ -119,6 +127,8 @@ public:
     TZeph_DICTIONARY *Dictionary = nullptr;
 
     void FindBox(int ini_id, TFibDataSet *DS, int dict, const QStringList &captions, const QStringList &fields);
+    // The find box on a grid's shown texts (TZeph_Filtry_Findbox1::SetupGrid).
+    void FindBoxGrid(const QString &key, QTableView *grid, const QStringList &captions, const QList<int> &columns);
     void filtrBox(int ini_id, TFibDataSet *DS, const QList<int> &dicts, const QStringList &kinds,
                   const QStringList &captions, const QStringList &fields);
     void filtrBoxButton(QWidget *button, QPushButton *reset, const QList<int> &dicts, const QStringList &kinds,

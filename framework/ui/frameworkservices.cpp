@@ -4,6 +4,7 @@
 #include "framework/ui/doedit.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/filtry.h"
+#include "framework/ui/gridmenu.h"
 #include "framework/ui/multiedit.h"
 #include "framework/ui/zephvcl.h"
 #include "framework/ui/zephwf.h"
@@ -27,6 +28,7 @@ void CreateFrameworkServices(TXDorskPlus &x)
         x.Filtry = filtry.get();
     }
     x.Filtry->InstallFindHook();
+    gridmenu::Install();
     InstallRecordEditor(x);
     if (!x.WF) {
         wf = std::make_unique<TZeph_WF>();

@@ -7,7 +7,8 @@ class TRichLabel;
 
 // Creates DIC, Filtry and WF of the framework object when they are not set
 // yet (they live until the process ends), makes the data objects' find
-// box the one of Filtry and their GoEditor the generic record editor.
+// box the one of Filtry, their GoEditor the generic record editor and the
+// data grids' right-click menu the framework's (gridmenu::Install).
 void CreateFrameworkServices(TXDorskPlus &x);
 
 // Shows a slot's record count in an HTML label (TDSARRAY::LabelCount); the

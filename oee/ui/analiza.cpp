@@ -10,6 +10,7 @@
 #include "framework/ui/veltragrid.h"
 #include "framework/ui/zephwf.h"
 #include "oee/engine/oeeengine.h"
+#include "oee/ui/analizaokres.h"
 #include "services/config/xdorskplus.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/notememo.h"
@@ -144,11 +145,11 @@ void TAnaliza::buildUi()
     PopupMenu_raporty = named<QMenu>(QStringLiteral("PopupMenu_raporty"), this);
     PopupMenu_raporty->addAction(QStringLiteral("Raport miesięczny"), this, [this] {
         if (AN->Hooks.RaportMiesieczny)
-            AN->Hooks.RaportMiesieczny();
+            AN->Hooks.RaportMiesieczny(SpinEdit_rok->value(), SpinEdit_mc->value());
     });
     PopupMenu_raporty->addAction(QStringLiteral("Raport zbiorczy z podzialem na zmiany"), this, [this] {
         if (AN->Hooks.RaportZmianowy)
-            AN->Hooks.RaportZmianowy();
+            AN->Hooks.RaportZmianowy(SpinEdit_rok->value(), SpinEdit_mc->value());
     });
     Button_raporty->setMenu(PopupMenu_raporty);
     head->addWidget(Label_nazwa);
@@ -187,6 +188,7 @@ void TAnaliza::buildUi()
     PopupMenu_okres->addAction(QStringLiteral("bieżący miesiąc"), this, [this] { Okres(0); });
     PopupMenu_okres->addAction(QStringLiteral("bieżący dzień"), this, [this] { Okres(1); });
     PopupMenu_okres->addAction(QStringLiteral("bieżący rok"), this, [this] { Okres(2); });
+    Okresy = new TAnalizaOkres(*this);
     auto *row1 = new QHBoxLayout;
     row1->addWidget(named<QLabel>(QStringLiteral("Label_rok"), QStringLiteral("Rok"), Panel_karty));
     row1->addWidget(SpinEdit_rok);
@@ -434,6 +436,7 @@ void TAnaliza::FormActivate()
     block = true;
     SpinEdit_rok->setValue(today.year());
     SpinEdit_mc->setValue(today.month());
+    Okresy->Wczytaj();  // the range last chosen in the period menu, kept for this year
     block = false;
     ApplyFilter(false);
     PageControl1->setCurrentIndex(0);
@@ -504,11 +507,16 @@ void TAnaliza::Timer1Timer()
 void TAnaliza::Okres(int which)
 {
     const QDate today = QDate::currentDate();
+    UstawOkres(today.year(), which == 2 ? 0 : today.month(), which == 1 ? today.day() : 0, 0);
+}
+
+void TAnaliza::UstawOkres(int rok, int mc, int dz1, int dz2)
+{
     block = true;
-    SpinEdit_rok->setValue(today.year());
-    SpinEdit_mc->setValue(which == 2 ? 0 : today.month());
-    SpinEdit_dz1->setValue(which == 1 ? today.day() : 0);
-    SpinEdit_dz2->setValue(0);
+    SpinEdit_rok->setValue(rok);
+    SpinEdit_mc->setValue(mc);
+    SpinEdit_dz1->setValue(dz1);
+    SpinEdit_dz2->setValue(dz2);
     SpinEdit_zr->setValue(0);
     block = false;
     ctimer = 0;  // a countdown still running would only reload the same again

@@ -17,6 +17,7 @@ class QTabWidget;
 class QTimer;
 class QFrame;
 class TMultiFiltr;
+class TAnalizaOkres;
 class TRichLabel;
 class TVeltraXDBGrid;
 
@@ -51,6 +52,7 @@ public:
     QSpinBox *SpinEdit_rok, *SpinEdit_mc, *SpinEdit_dz1, *SpinEdit_dz2, *SpinEdit_zr;
     QPushButton *Button_okres;  // "<"
     QMenu *PopupMenu_okres;
+    TAnalizaOkres *Okresy;  // the date-range selector of the period menu
     QCheckBox *CheckBox_niezatwierdzone;
     TVeltraXDBGrid *NXDBGrid_k;
     // --- tabs
@@ -97,6 +99,8 @@ public:
     void Timer1Timer();
     // The period menu: 0 this month, 1 today, 2 this year.
     void Okres(int which);
+    // Sets the period fields (all shifts), applies them and reloads.
+    void UstawOkres(int rok, int mc, int dz1, int dz2);
     // The STATUS button: the status menu and its choice.
     void StatusClick();
     void SzerokoscClick();

@@ -15,6 +15,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
+#include "services/ui/gridmenu.h"
 #include "services/ui/richlabel.h"
 
 #include <QCheckBox>
@@ -82,6 +83,8 @@ void TAN::Build()
     DO_EV.GridCreateColumns(*F.NXDBGrid_ev);
     DO_EV.GridSetColumns(*F.NXDBGrid_ev);
     F.NXDBGrid_ev->horizontalHeader()->setStretchLastSection(true);
+    AttachGridMenu(F.NXDBGrid_k, QStringLiteral("Karty kontrolne"));
+    AttachGridMenu(F.NXDBGrid_ev, QStringLiteral("Operacje i komentarze"));
 
     HDG = std::make_unique<THD_K>(&DM.pFIBDatabase1, KK, AnalizaFiltr());
 

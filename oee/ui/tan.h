@@ -23,9 +23,10 @@ struct TAnalizaHooks {
     std::function<int(int idk)> EdytujKarte;
     // The filled-card print of card idk.
     std::function<void(int idk)> DrukujKarte;
-    // The monthly report and the collective shift report windows.
-    std::function<void()> RaportMiesieczny;
-    std::function<void()> RaportZmianowy;
+    // The monthly report and the collective shift report windows, on the
+    // year and month the analysis shows (month 0: its whole year).
+    std::function<void(int rok, int mc)> RaportMiesieczny;
+    std::function<void(int rok, int mc)> RaportZmianowy;
 };
 
 class TAN : public QObject {

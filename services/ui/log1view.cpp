@@ -1,5 +1,7 @@
 #include "services/ui/log1view.h"
 
+#include "services/ui/gridmenu.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +42,7 @@ TZeph_Log1View::TZeph_Log1View(const TLog1set &set, const QList<TLog1Row> &rows,
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setStretchLastSection(true);
+    AttachGridMenu(Grid);
     root->addWidget(Grid, 1);
     auto *close = new QPushButton(QStringLiteral("Zamknij"), this);
     close->setObjectName(QStringLiteral("BtnZamknij"));

@@ -37,12 +37,15 @@
 #include "users/passwordstore.h"
 #include "users/zephusr.h"
 #include "support/gallery.h"
+#include "support/gridmenutest.h"
+#include "services/ui/gridmenu.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QTableView>
 #include <QStyle>
 #include <QToolTip>
 #include <QDate>
@@ -1125,6 +1128,76 @@ TEST_F(MainWindow, AnalysisOpensOnTheSelectedWorkstationWithItsCardsOfThisMonth)
     // ... the main window's list shows when the analysis closes, on that card.
     EXPECT_EQ(mt().DSA.ID(2), card);
     EXPECT_EQ(mt().DSA.FBNI(2, QStringLiteral("status")), 1 - status);
+}
+
+// Every grid of the main window and of the analysis has the data grids'
+// menu, and its export is what the grid shows.
+TEST_F(MainWindow, EveryGridHasTheMenuOfSearchExportAndColumns)
+{
+    start("szef1");
+    F->resize(1280, 720);
+    F->show();
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));  // the card with events
+    settle();
+    const auto check = [](QWidget *window) {
+        const QList<QTableView *> grids = window->findChildren<QTableView *>();
+        EXPECT_FALSE(grids.isEmpty());
+        for (QTableView *grid : grids) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            EXPECT_EQ(gridmenutest::Items(gridmenutest::RightClick(grid)), gridmenutest::kItems);
+            if (QMenu *menu = GridMenu(grid))
+                menu->close();
+            const QList<QStringList> shown = gridmenutest::Shown(grid);
+            EXPECT_GT(shown.size(), 1) << "rows to export";
+            EXPECT_EQ(gridmenutest::Exported(grid), shown);
+        }
+    };
+    check(F);
+    int shown = 0;
+    prog->Factory->F.Analiza = [&](TAnaliza &a) {
+        ++shown;
+        a.show();
+        a.AN->DSA.LocateId(1, P.c1);
+        for (int i = 0; i < 4; ++i)
+            a.AN->DSA.Timer1Timer();  // the events of the card
+        check(&a);
+        a.close();
+    };
+    F->XiButton12->click();
+    EXPECT_EQ(shown, 1);
+}
+
+// The reports open on the month the analysis shows, not on the current one.
+TEST_F(MainWindow, ReportsOpenOnTheMonthOfTheAnalysis)
+{
+    start("szef1");
+    selectStation(P.stA);
+    QStringList opened;
+    prog->Factory->F.Analiza = [&](TAnaliza &a) {
+        a.show();
+        a.UstawOkres(P.year - 1, 12, 0, 0);
+        for (QAction *report : a.PopupMenu_raporty->actions()) {
+            QTimer watch;  // the report window is modal: looked at and closed once it shows
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto *r = qobject_cast<TRaportZaMiesiac *>(QApplication::activeModalWidget())) {
+                    watch.stop();
+                    opened << QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromLatin1(r->metaObject()->className()))
+                                  .arg(r->SpinEdit1->value())
+                                  .arg(r->SpinEdit2->value());
+                    r->reject();
+                }
+            });
+            watch.start();
+            report->trigger();
+        }
+        a.close();
+    };
+    F->XiButton12->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TRaport_miesiac %1 12").arg(P.year - 1),
+                                   QStringLiteral("TRaport_Zmiany %1 12").arg(P.year - 1)}));
 }
 
 TEST_F(MainWindow, DeletingAWorkstationWithCardsTakesTheAdministrator)

@@ -8,21 +8,31 @@
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/veltragrid.h"
+#include "framework/dtselect.h"
+#include "framework/ui/dtselector.h"
+#include "framework/ui/gridmenu.h"
 #include "oee/analysis/analiza.h"
+#include "oee/analysis/analizaokres.h"
 #include "oee/analysis/kartauwagi.h"
 #include "oee/ui/analiza.h"
+#include "oee/ui/analizaokres.h"
+#include "services/config/zephini.h"
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"
 #include "services/formstest.h"
 #include "services/ui/richlabel.h"
+#include "support/combotest.h"
 #include "support/gallery.h"
+#include "support/gridmenutest.h"
 #include "support/screenfit.h"
 #include "support/testdb.h"
 #include "users/zephusr.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,6 +147,76 @@ TEST(AnalizaTexts, PlausibilityFindings)
     const QString q = KartaUwagiPytanie({QStringLiteral("a < b")});
     EXPECT_TRUE(q.contains(QStringLiteral("- a &lt; b<br>")));
     EXPECT_TRUE(q.endsWith(QStringLiteral("Czy mimo to zatwierdzić kartę ?")));
+}
+
+// The selector's ranges as the analysis period and back: a year, a month
+// or days of one month are periods, anything else is not; a period shows
+// as the item that names it, else as the free range.
+TEST(AnalizaOkres, RangesAndPeriods)
+{
+    const auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); };
+    const auto end = [](int y, int m, int d) { return dtsel::EndOfDay(QDate(y, m, d)); };
+    const struct {
+        const char *what;
+        QDateTime from, to;
+        bool ok;
+        int rok, mc, d1, d2;
+    } ranges[] = {
+        {"a year", day(2026, 1, 1), end(2026, 12, 31), true, 2026, 0, 0, 0},
+        {"a month", day(2026, 2, 1), end(2026, 2, 28), true, 2026, 2, 0, 0},
+        {"February of a leap year", day(2024, 2, 1), end(2024, 2, 29), true, 2024, 2, 0, 0},
+        {"days", day(2026, 3, 5), end(2026, 3, 12), true, 2026, 3, 5, 12},
+        {"one day", day(2026, 3, 17), end(2026, 3, 17), true, 2026, 3, 17, 0},
+        {"two months", day(2026, 3, 20), end(2026, 4, 2), false, 0, 0, 0, 0},
+        {"across the new year", day(2025, 12, 20), end(2026, 1, 5), false, 0, 0, 0, 0},
+        {"eleven months", day(2026, 1, 1), end(2026, 11, 30), false, 0, 0, 0, 0},
+    };
+    for (const auto &r : ranges) {
+        TAnalizaFiltr f;
+        f.zr = 2;
+        EXPECT_EQ(AnalizaOkresZakresu(r.from, r.to, f), r.ok) << r.what;
+        if (r.ok) {
+            EXPECT_EQ(QList<int>({f.rok, f.mc, f.dz_od, f.dz_do, f.zr}), QList<int>({r.rok, r.mc, r.d1, r.d2, 2}))
+                << r.what;
+        }
+    }
+
+    const QDate today(2026, 3, 17);
+    const struct {
+        int rok, mc, d1, d2;
+        int item;
+        QDateTime from, to;
+    } periods[] = {
+        {2026, 0, 0, 0, dtsel::kRok, day(2026, 1, 1), end(2026, 12, 31)},
+        {2025, 0, 0, 0, dtsel::kMinionyRok, day(2025, 1, 1), end(2025, 12, 31)},
+        {2023, 0, 0, 0, dtsel::kOdDo, day(2023, 1, 1), end(2023, 12, 31)},
+        {2026, 3, 0, 0, dtsel::kMiesiac, day(2026, 3, 1), end(2026, 3, 31)},
+        {2026, 2, 0, 0, dtsel::kStyczen + 1, day(2026, 2, 1), end(2026, 2, 28)},
+        {2025, 3, 0, 0, dtsel::kStyczen + 2, day(2025, 3, 1), end(2025, 3, 31)},
+        {2026, 3, 0, 12, dtsel::kMiesiac, day(2026, 3, 1), end(2026, 3, 31)},  // day to alone
+        {2026, 3, 17, 0, dtsel::kDoba, day(2026, 3, 17), end(2026, 3, 17)},
+        {2026, 3, 5, 0, dtsel::kOdDo, day(2026, 3, 5), end(2026, 3, 5)},
+        {2026, 3, 5, 12, dtsel::kOdDo, day(2026, 3, 5), end(2026, 3, 12)},
+        {2026, 3, 20, 10, -1, {}, {}},
+    };
+    for (const auto &p : periods) {
+        SCOPED_TRACE(QStringLiteral("%1-%2 %3..%4").arg(p.rok).arg(p.mc).arg(p.d1).arg(p.d2).toStdString());
+        TAnalizaFiltr f;
+        f.rok = std::uint16_t(p.rok);
+        f.mc = std::uint16_t(p.mc);
+        f.dz_od = std::uint16_t(p.d1);
+        f.dz_do = std::uint16_t(p.d2);
+        QDateTime from, to;
+        EXPECT_EQ(AnalizaZakresOkresu(f, today, from, to), p.item);
+        if (p.item < 0)
+            continue;
+        EXPECT_EQ(from, p.from);
+        EXPECT_EQ(to, p.to);
+        // The item's range is the same period again.
+        TAnalizaFiltr back;
+        ASSERT_TRUE(AnalizaOkresZakresu(from, to, back));
+        EXPECT_EQ(QList<int>({back.rok, back.mc}), QList<int>({p.rok, p.mc}));
+    }
 }
 
 // The data module on this run's database, a workstation with three stop
@@ -633,6 +713,103 @@ TEST_F(Analysis, EditingNotesAndTheLegendGoThroughTheirOperations)
     EXPECT_EQ(w->Button_szerokosc->text(), QStringLiteral("<<"));
     w->Button_szerokosc->click();
     EXPECT_EQ(w->Panel_karty->width(), 313);
+}
+
+// The period menu holds the framework's date-range selector: it shows the
+// period of the fields, a range chosen in it becomes the period (a range
+// of two months is refused with a note), the reports open on the period's
+// month, and the analysis opens again on the range last chosen there.
+TEST_F(Analysis, PeriodMenuSelectorSetsKeepsAndReportsThePeriod)
+{
+    const QString iniFile = testdb::TempDir() + QStringLiteral("/analiza-okres.ini");
+    QFile::remove(iniFile);
+    X.CFG.A.AppLIniFile = std::make_unique<TZephIniFile>(iniFile);
+    // The selector's today: June 2026, the year of the cards.
+    const auto openOn2026 = [&] {
+        w = std::make_unique<TAnaliza>(X, k, kk);
+        w->Okresy->Selector->Now = [] { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); };
+        w->show();
+    };
+    openOn2026();
+    THTMLComboBox *cb = w->Okresy->Combo;
+    const auto openMenu = [&] {
+        QTest::mouseClick(w->Button_okres, Qt::LeftButton);
+        EXPECT_TRUE(w->PopupMenu_okres->isVisible());
+        EXPECT_TRUE(cb->isVisible());
+    };
+    const auto fields = [&] {
+        return QList<int>({w->SpinEdit_rok->value(), w->SpinEdit_mc->value(), w->SpinEdit_dz1->value(),
+                           w->SpinEdit_dz2->value(), w->SpinEdit_zr->value()});
+    };
+    period(2026, 6);
+    openMenu();
+    EXPECT_EQ(cb->currentIndex(), dtsel::kMiesiac);
+    EXPECT_EQ(cb->count(), 17) << "no entry switching the period off";
+
+    period(2026, 3, 0, 0, 2);
+    dlg->answers = {QVariant(QVariantList{QDate(2026, 3, 5), QDate(2026, 3, 12)})};
+    openMenu();
+    combotest::ChooseItem(cb, dtsel::kOdDo);
+    EXPECT_EQ(dlg->calls, QStringList{"GetDateZ: Podaj zakres czasu"});
+    EXPECT_FALSE(w->PopupMenu_okres->isVisible());
+    EXPECT_EQ(fields(), QList<int>({2026, 3, 5, 12, 0}));
+    EXPECT_EQ(ids(), (QList<int>{c, b, a}));
+
+    // The menu shows the period again; another month of its year is one choice away.
+    period(2026, 2);
+    openMenu();
+    EXPECT_EQ(cb->currentIndex(), dtsel::kStyczen + 1);
+    EXPECT_TRUE(cb->currentText().contains(QStringLiteral("(2026)")));
+    combotest::ChooseItem(cb, dtsel::kStyczen + 2);
+    EXPECT_EQ(fields(), QList<int>({2026, 3, 0, 0, 0}));
+    EXPECT_EQ(ids(), (QList<int>{d25, d20, c, b, a}));
+
+    dlg->calls.clear();
+    dlg->answers = {QVariant(QVariantList{QDate(2026, 3, 20), QDate(2026, 4, 2)})};
+    openMenu();
+    combotest::ChooseItem(cb, dtsel::kOdDo);
+    EXPECT_EQ(dlg->calls, (QStringList{"GetDateZ: Podaj zakres czasu",
+                                       "OK_Note: Analiza obejmuje rok, miesiąc albo dni jednego miesiąca.<br>"
+                                       "Wybierz zakres w obrębie jednego miesiąca."}));
+    EXPECT_EQ(fields(), QList<int>({2026, 3, 0, 0, 0}));
+    w->PopupMenu_okres->hide();
+
+    // Both reports open on the month shown.
+    QList<QList<int>> reports;
+    w->AN->Hooks.RaportMiesieczny = [&](int rok, int mc) { reports.append({1, rok, mc}); };
+    w->AN->Hooks.RaportZmianowy = [&](int rok, int mc) { reports.append({2, rok, mc}); };
+    for (QAction *r : w->PopupMenu_raporty->actions())
+        r->trigger();
+    EXPECT_EQ(reports, (QList<QList<int>>{{1, 2026, 3}, {2, 2026, 3}}));
+
+    // Days of January chosen and kept: the next analysis opens on them.
+    dlg->answers = {QVariant(QVariantList{QDate(2026, 1, 2), QDate(2026, 1, 3)})};
+    openMenu();
+    combotest::ChooseItem(cb, dtsel::kOdDo);
+    w->reject();
+    openOn2026();
+    EXPECT_EQ(fields(), QList<int>({2026, 1, 2, 3, 0}));
+    EXPECT_EQ(AnalizaFiltr().dz_do, 3);
+}
+
+// The card and the event list have the data grids' menu; each exports what it shows.
+TEST_F(Analysis, CardAndEventListsHaveTheGridMenu)
+{
+    gridmenu::Install();
+    open();
+    period(2026, 3);
+    w->AN->DSA.LocateId(1, a);
+    rest();
+    ASSERT_EQ(w->AN->DSA.DS(2)->RecordCount(), 3);
+    for (TVeltraXDBGrid *grid : {w->NXDBGrid_k, w->NXDBGrid_ev}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(gridmenutest::Items(gridmenutest::RightClick(grid)), gridmenutest::kItems);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        const QList<QStringList> shown = gridmenutest::Shown(grid);
+        EXPECT_GT(shown.size(), 1);
+        EXPECT_EQ(gridmenutest::Exported(grid), shown);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // refresh, the shift report, the card prints, the button bar, the PDF
 // export, the preview keys and the positions kept per window.
 #include "cards/tkk.h"
+#include "framework/dtselect.h"
+#include "framework/ui/dtselector.h"
 #include "framework/ui/reportpreview.h"
 #include "framework/ui/zephwf.h"
 #include "oee/reports/ui/raportokna.h"
 #include "services/config/zephini.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/utils/veltrax.h"
+#include "support/combotest.h"
 #include "support/gallery.h"
 #include "support/testdb.h"
 #include "services/formstest.h"
@@ -103,6 +107,72 @@ TEST_F(ReportWindows, MonthlyReport)
     Click(&w, "XiButton1");
     EXPECT_TRUE(w.Doc().AllText().contains(QStringLiteral("Kwiecień")));
     EXPECT_TRUE(dlg.calls.isEmpty()) << dlg.calls.join('\n').toStdString();
+}
+
+// The reports open on the month the analysis gives them (a whole year: its
+// latest month up to today), and the framework's date-range selector chooses
+// the month: a year item that year's latest month, a month item or a free
+// range the month they start in; the selector shows the month reported.
+TEST_F(ReportWindows, OpenOnTheGivenMonthAndTheSelectorChoosesIt)
+{
+    const auto shown = [](TRaportZaMiesiac &w) { return QList<int>{w.SpinEdit1->value(), w.SpinEdit2->value()}; };
+    const auto reported = [](TRaportOkno &w, int rok, int mc) {
+        return w.Doc().AllText().contains(QStringLiteral("rok: %1 miesiąc: %2").arg(rok).arg(Tmytime::MiesiacAsString(mc)));
+    };
+    const struct {
+        int rok, mc;
+        QList<int> opens;
+    } opening[] = {{2023, 7, {2023, 7}}, {2023, 0, {2023, 12}}, {2024, 0, {2024, 3}}, {2025, 0, {2025, 1}}, {0, 0, {2024, 3}}};
+    for (const auto &o : opening) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(o.rok).arg(o.mc).toStdString());
+        TRaport_Zmiany w(db.get(), kk, QStringLiteral("stopka"));
+        prepare(w);
+        w.UstawMiesiac(o.rok, o.mc);
+        w.show();
+        EXPECT_EQ(shown(w), o.opens);
+        EXPECT_TRUE(reported(w, o.opens[0], o.opens[1]));
+        auto *cb = Find<THTMLComboBox>(&w, "HTMLComboBox_dt");
+        EXPECT_EQ(cb->currentIndex(), dtsel::kStyczen + o.opens[1] - 1);
+        EXPECT_TRUE(cb->currentText().contains(QStringLiteral("(%1)").arg(o.opens[0])));
+        w.reject();
+    }
+
+    TRaport_miesiac w(db.get(), kk, QStringLiteral("stopka"));
+    prepare(w);
+    w.UstawMiesiac(2023, 7);
+    w.show();
+    auto *cb = Find<THTMLComboBox>(&w, "HTMLComboBox_dt");
+    ASSERT_NE(w.PR->dtSelect1, nullptr);
+    EXPECT_EQ(cb->count(), 17) << "no entry switching the filter off";
+    const struct {
+        const char *what;
+        int item;
+        QVariant range;  // the range dialog's answer
+        QList<int> month;
+    } choices[] = {
+        {"this year", dtsel::kRok, {}, {2024, 3}},
+        {"last year", dtsel::kMinionyRok, {}, {2023, 12}},
+        {"a month of the year shown", dtsel::kStyczen + 2, {}, {2023, 3}},
+        {"a range", dtsel::kOdDo, QVariantList{QDate(2024, 3, 10), QDate(2024, 4, 5)}, {2024, 3}},
+    };
+    for (const auto &c : choices) {
+        SCOPED_TRACE(c.what);
+        dlg.calls.clear();
+        if (c.range.isValid())
+            dlg.answers = {c.range};
+        combotest::ChooseItem(cb, c.item);
+        EXPECT_EQ(shown(w), c.month);
+        EXPECT_TRUE(reported(w, c.month[0], c.month[1]));
+        EXPECT_EQ(cb->currentIndex(), dtsel::kStyczen + c.month[1] - 1);
+        EXPECT_TRUE(cb->currentText().contains(QStringLiteral("(%1)").arg(c.month[0])));
+        EXPECT_EQ(dlg.calls, c.range.isValid() ? QStringList{"GetDateZ: Podaj zakres czasu"} : QStringList{});
+    }
+    EXPECT_TRUE(w.Doc().AllText().contains(QStringLiteral("Dzień: 15")));
+
+    // The fields and "Odśwież": the selector follows.
+    w.SpinEdit2->setValue(4);
+    Click(&w, "XiButton1");
+    EXPECT_EQ(cb->currentIndex(), dtsel::kStyczen + 3);
 }
 
 TEST_F(ReportWindows, ShiftReportAndPositionsPerWindow)

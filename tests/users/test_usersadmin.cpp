@@ -1,5 +1,6 @@
 // The user administration screen on this run's database: what it stores is
 // what the login of TZeph_Usr reads.
+#include "framework/ui/gridmenu.h"
 #include "services/config/xdorskplus.h"
 #include "services/formstest.h"
 #include "support/testdb.h"
@@ -9,6 +10,7 @@
 #include "users/useraccounts.h"
 #include "users/zephusr.h"
 #include "support/gallery.h"
+#include "support/gridmenutest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +168,27 @@ TEST_F(UsersAdmin, NewAccountIsStoredHashedAndLogsInWithItsRights)
     EXPECT_FALSE(usr.TUNR(3)) << "restriction cleared in the editor";
     EXPECT_TRUE(usr.TUNR(5)) << "a new account starts restricted";
     EXPECT_FALSE(usr.TUNR(1));
+}
+
+// The list of accounts has the data grids' menu; the export is the list as
+// it shows, the blocked account and the profile names included.
+TEST_F(UsersAdmin, TheListHasTheGridMenu)
+{
+    gridmenu::Install();
+    for (const char *sql : {"insert into zeph_users (nazwisko, imie, funkcja, wydzial, status, profil) values "
+                            "('Nowak', 'Piotr', 'mistrz', 'Tłocznia', 0, 1)",
+                            "insert into zeph_users (nazwisko, imie, funkcja, wydzial, status, profil) values "
+                            "('Kowalska', 'Anna', 'operator', 'Lakiernia', 1, 2)"})
+        testdb::Exec(*f.db, QString::fromUtf8(sql));
+    admin->reload();
+    auto *grid = Find<QTableWidget>(admin.get(), "Grid1");
+    EXPECT_EQ(gridmenutest::Items(gridmenutest::RightClick(grid)), gridmenutest::kItems);
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    const QList<QStringList> shown = gridmenutest::Shown(grid);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("zablokowane")) || shown[2].contains(QStringLiteral("zablokowane")));
+    EXPECT_EQ(gridmenutest::Exported(grid), shown);
 }
 
 // Choosing a profile (as the user does, with the keys) offers its usual

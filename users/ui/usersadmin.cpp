@@ -6,6 +6,7 @@
 #include "services/dialogs/zephdialog.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/forms/formsbase.h"
+#include "services/ui/gridmenu.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/veltrax.h"
 #include "users/passwordstore.h"
@@ -309,6 +310,7 @@ TZephUsersAdmin::TZephUsersAdmin(TUserAccounts *store, const TZephUsersListParam
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    AttachGridMenu(m_grid);
 
     m_add = zephforms::Button(QStringLiteral("Dodaj"), QStringLiteral("BtnDodaj"), this);
     m_edit = zephforms::Button(QStringLiteral("Edytuj"), QStringLiteral("BtnEdytuj"), this);

@@ -1,6 +1,8 @@
 #include "oee/reports/ui/raportokna.h"
 
 #include "cards/tkk.h"
+#include "framework/dtselect.h"
+#include "framework/ui/dtselector.h"
 #include "framework/ui/reportpreview.h"
 #include "oee/reports/kartaprint.h"
 #include "oee/reports/raportmiesiac.h"
@@ -20,7 +22,7 @@
 
 // ---- TRaportOkno
 
-TRaportOkno::TRaportOkno(const QString &inikey, QWidget *parent) : QDialog(parent)
+TRaportOkno::TRaportOkno(const QString &inikey, QWidget *parent, bool zakres) : QDialog(parent)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -33,6 +35,13 @@ TRaportOkno::TRaportOkno(const QString &inikey, QWidget *parent) : QDialog(paren
     m_top = new QHBoxLayout(top);
     m_top->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(top);
+    if (zakres) {
+        // Made before the report frame attaches, which sets it up.
+        m_range = new THTMLComboBox(top);
+        m_range->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+        m_range->setProperty("tag", 11);
+        m_range->setMinimumWidth(280);
+    }
 
     auto *bar = new QWidget(this);
     auto *barLay = new QHBoxLayout(bar);
@@ -154,45 +163,123 @@ QLabel *label(const QString &text, QWidget *parent)
 
 }  // namespace
 
-// ---- TRaport_miesiac
+// ---- TRaportZaMiesiac
 
-TRaport_miesiac::TRaport_miesiac(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent)
-    : TRaportOkno(QStringLiteral("raport_m"), parent), m_db(db), m_kk(kk), m_stopka(stopka)
+namespace {
+
+// The month a report opens on: the month given; for a whole year (mc 0) its
+// latest month up to today (December of a past year); nothing given: this month.
+QDate openingMonth(int rok, int mc, const QDate &today)
+{
+    if (rok <= 0)
+        return QDate(today.year(), today.month(), 1);
+    if (mc >= 1 && mc <= 12)
+        return QDate(rok, mc, 1);
+    if (rok < today.year())
+        return QDate(rok, 12, 1);
+    return QDate(rok, rok == today.year() ? today.month() : 1, 1);
+}
+
+}  // namespace
+
+TRaportZaMiesiac::TRaportZaMiesiac(const QString &inikey, QWidget *parent) : TRaportOkno(inikey, parent, true)
 {
     QWidget *top = TopBar()->parentWidget();
     SpinEdit1 = spin("SpinEdit1", 1900, 9999, top);
     SpinEdit2 = spin("SpinEdit2", 1, 12, top);
-    CheckBox1 = new QCheckBox(QStringLiteral("pomiń dni bez kart"), top);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Bez wykresu"), top);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     XiButton1 = refreshButton(top);
+    connect(XiButton1, &QPushButton::clicked, this, &TRaportZaMiesiac::CreateReport);
+    if (TDTSelector *s = PR->dtSelect1)
+        s->txe = [this](QWidget *) { rangeChosen(); };
+}
+
+void TRaportZaMiesiac::addMonthControls()
+{
+    QWidget *top = TopBar()->parentWidget();
+    TopBar()->addWidget(RangeCombo());
+    TopBar()->addSpacing(12);
     TopBar()->addWidget(label(QStringLiteral("Rok"), top));
     TopBar()->addWidget(SpinEdit1);
     TopBar()->addSpacing(8);
     TopBar()->addWidget(label(QStringLiteral("Miesiąc"), top));
     TopBar()->addWidget(SpinEdit2);
     TopBar()->addSpacing(12);
-    TopBar()->addWidget(CheckBox1);
-    TopBar()->addWidget(CheckBox2);
-    TopBar()->addSpacing(12);
-    TopBar()->addWidget(XiButton1);
-    TopBar()->addStretch(1);
-    connect(XiButton1, &QPushButton::clicked, this, &TRaport_miesiac::CreateReport);
 }
 
-void TRaport_miesiac::FormActivate()
+void TRaportZaMiesiac::UstawMiesiac(int rok, int mc)
 {
-    setWindowTitle(QStringLiteral("Raport miesięczny dla ") + m_kk.CS.nazwa);
-    const QDate d = today();
+    m_rok = rok;
+    m_mc = mc;
+}
+
+void TRaportZaMiesiac::openMonth()
+{
+    if (TDTSelector *s = PR->dtSelect1) {
+        s->Dialog = dlg();
+        s->Now = [this] { return QDateTime(today(), QTime::currentTime()); };
+    }
+    const QDate d = openingMonth(m_rok, m_mc, today());
+    SpinEdit1->setValue(d.year());
+    SpinEdit2->setValue(d.month());
+}
+
+void TRaportZaMiesiac::CreateReport()
+{
+    const int rok = SpinEdit1->value(), mc = SpinEdit2->value();
+    showMonth(rok, mc);
+    buildReport(rok, mc);
+}
+
+void TRaportZaMiesiac::showMonth(int rok, int mc)
+{
+    TDTSelector *s = PR->dtSelect1;
+    if (!s)
+        return;
+    s->DTStart = QDateTime(QDate(rok, mc, 1), QTime(0, 0));  // a month item takes the year of the start
+    s->first_set = true;
+    s->Choose(dtsel::kStyczen + mc - 1);
+}
+
+void TRaportZaMiesiac::rangeChosen()
+{
+    const TDTSelector *s = PR->dtSelect1;
+    const int item = RangeCombo()->currentIndex();
+    const QDate start = s->DTStart.date();
+    if (!start.isValid())
+        return;
+    const QDate d = item == dtsel::kRok || item == dtsel::kMinionyRok ? openingMonth(start.year(), 0, today()) : start;
     SpinEdit1->setValue(d.year());
     SpinEdit2->setValue(d.month());
     CreateReport();
 }
 
-void TRaport_miesiac::CreateReport()
+// ---- TRaport_miesiac
+
+TRaport_miesiac::TRaport_miesiac(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent)
+    : TRaportZaMiesiac(QStringLiteral("raport_m"), parent), m_db(db), m_kk(kk), m_stopka(stopka)
 {
-    const int rok = SpinEdit1->value(), mc = SpinEdit2->value();
+    QWidget *top = TopBar()->parentWidget();
+    CheckBox1 = new QCheckBox(QStringLiteral("pomiń dni bez kart"), top);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("Bez wykresu"), top);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    addMonthControls();
+    TopBar()->addWidget(CheckBox1);
+    TopBar()->addWidget(CheckBox2);
+    TopBar()->addSpacing(12);
+    TopBar()->addWidget(XiButton1);
+    TopBar()->addStretch(1);
+}
+
+void TRaport_miesiac::FormActivate()
+{
+    setWindowTitle(QStringLiteral("Raport miesięczny dla ") + m_kk.CS.nazwa);
+    openMonth();
+    CreateReport();
+}
+
+void TRaport_miesiac::buildReport(int rok, int mc)
+{
     const bool bezWykresu = CheckBox2->isChecked();
     ShowWait(QString());
     try {
@@ -214,46 +301,34 @@ void TRaport_miesiac::CreateReport()
     }
 }
 
-void TRaport_miesiac::Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent)
+void TRaport_miesiac::Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent, int rok, int mc)
 {
     TRaport_miesiac f(db, kk, stopka, parent);
+    f.UstawMiesiac(rok, mc);
     f.exec();
 }
 
 // ---- TRaport_Zmiany
 
 TRaport_Zmiany::TRaport_Zmiany(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent)
-    : TRaportOkno(QStringLiteral("raport_zr"), parent), m_db(db), m_kk(kk), m_stopka(stopka)
+    : TRaportZaMiesiac(QStringLiteral("raport_zr"), parent), m_db(db), m_kk(kk), m_stopka(stopka)
 {
-    QWidget *top = TopBar()->parentWidget();
-    SpinEdit1 = spin("SpinEdit1", 1900, 9999, top);
-    SpinEdit2 = spin("SpinEdit2", 1, 12, top);
-    XiButton1 = refreshButton(top);
-    TopBar()->addWidget(label(QStringLiteral("Rok"), top));
-    TopBar()->addWidget(SpinEdit1);
-    TopBar()->addSpacing(8);
-    TopBar()->addWidget(label(QStringLiteral("Miesiąc"), top));
-    TopBar()->addWidget(SpinEdit2);
-    TopBar()->addSpacing(12);
+    addMonthControls();
     TopBar()->addWidget(XiButton1);
     TopBar()->addStretch(1);
-    connect(XiButton1, &QPushButton::clicked, this, &TRaport_Zmiany::CreateReport);
 }
 
 void TRaport_Zmiany::FormActivate()
 {
-    const QDate d = today();
-    SpinEdit1->setValue(d.year());
-    SpinEdit2->setValue(d.month());
+    openMonth();
     if (Preview())
         Preview()->setFocus();
     setWindowTitle(QStringLiteral("Raport zmianowy OEE ") + m_kk.CS.nazwa);
     CreateReport();
 }
 
-void TRaport_Zmiany::CreateReport()
+void TRaport_Zmiany::buildReport(int rok, int mc)
 {
-    const int rok = SpinEdit1->value(), mc = SpinEdit2->value();
     ShowWait(QString());
     try {
         const TRaportZmiany r = RaportZmianyTabela(m_db, m_kk, rok, mc);
@@ -272,9 +347,10 @@ void TRaport_Zmiany::CreateReport()
     }
 }
 
-void TRaport_Zmiany::Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent)
+void TRaport_Zmiany::Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent, int rok, int mc)
 {
     TRaport_Zmiany f(db, kk, stopka, parent);
+    f.UstawMiesiac(rok, mc);
     f.exec();
 }
 

@@ -3,8 +3,8 @@
 // the filled card print. Each shows its report in the preview of the report
 // frame (button bar, print, PDF) and keeps its position under its own key.
 //
-//   TRaport_miesiac::Run(db, KK(), stopka1, parent);      // "Raport miesięczny"
-//   TRaport_Zmiany::Run(db, KK(), stopka1, parent);       // "Raport zbiorczy z podzialem na zmiany"
+//   TRaport_miesiac::Run(db, KK(), stopka1, parent, rok, mc);  // "Raport miesięczny"
+//   TRaport_Zmiany::Run(db, KK(), stopka1, parent, rok, mc);   // "Raport zbiorczy z podzialem na zmiany"
 //   TKarta_print::Run(KK(), nazwaFirmy, stopka1, parent); // the blank card of the configuration in memory
 //   TKarta_print_gotowa::Run(db, idk, nazwaFirmy, stopka1, parent);  // card idk filled in
 //
@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QHBoxLayout;
+class THTMLComboBox;
 class TFibDatabase;
 class TFRPreviewForm;
 class TFrxPreview;
@@ -35,7 +36,9 @@ class TZeph_WF;
 class TRaportOkno : public QDialog {
     Q_OBJECT
 public:
-    TRaportOkno(const QString &inikey, QWidget *parent);
+    // `zakres`: the top bar holds the date-range selector ("HTMLComboBox_dt",
+    // dates only, no entry switching it off), which the report frame sets up.
+    TRaportOkno(const QString &inikey, QWidget *parent, bool zakres = false);
     ~TRaportOkno() override;
 
     TFRPreviewForm *PR = nullptr;  // the report frame's attachment
@@ -50,6 +53,7 @@ public:
 
 protected:
     QHBoxLayout *TopBar() const { return m_top; }
+    THTMLComboBox *RangeCombo() const { return m_range; }
     void ShowWait(const QString &text);
     void SetWaitText(const QString &text);
     void HideWait();
@@ -65,28 +69,58 @@ protected:
 
 private:
     QHBoxLayout *m_top;
+    THTMLComboBox *m_range = nullptr;
     QWidget *m_wait;
     QLabel *m_waitLabel;
     bool m_activated = false;
 };
 
+// A report of one month (the monthly and the shift report): the date-range
+// selector choosing the month, the year and month fields, "Odśwież". A
+// choice of the selector shows the month of its start, a year item that
+// year's latest month up to today; the selector then shows that month.
+class TRaportZaMiesiac : public TRaportOkno {
+    Q_OBJECT
+public:
+    QSpinBox *SpinEdit1;  // year
+    QSpinBox *SpinEdit2;  // month
+    QPushButton *XiButton1;  // "Odśwież"
+
+    // The month to open on (the analysis's): `mc` of `rok`; a whole year
+    // (mc 0) opens on its latest month up to today; none given (rok 0) on
+    // the current month.
+    void UstawMiesiac(int rok, int mc);
+    // The report of the fields' month.
+    void CreateReport();
+
+protected:
+    TRaportZaMiesiac(const QString &inikey, QWidget *parent);
+    // The selector and the year and month fields, into the top bar.
+    void addMonthControls();
+    // The first activation: the fields take the month to open on.
+    void openMonth();
+    virtual void buildReport(int rok, int mc) = 0;
+
+private:
+    void rangeChosen();
+    void showMonth(int rok, int mc);
+    int m_rok = 0, m_mc = 0;
+};
+
 // "Raport miesięczny dla " + workstation.
-class TRaport_miesiac : public TRaportOkno {
+class TRaport_miesiac : public TRaportZaMiesiac {
     Q_OBJECT
 public:
     TRaport_miesiac(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent = nullptr);
 
-    QSpinBox *SpinEdit1;   // year
-    QSpinBox *SpinEdit2;   // month
     QCheckBox *CheckBox1;  // "pomiń dni bez kart"
     QCheckBox *CheckBox2;  // "Bez wykresu"
-    QPushButton *XiButton1;  // "Odśwież"
 
-    void CreateReport();
-    static void Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent);
+    static void Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent, int rok = 0, int mc = 0);
 
 protected:
     void FormActivate() override;
+    void buildReport(int rok, int mc) override;
 
 private:
     TFibDatabase *m_db;
@@ -95,20 +129,16 @@ private:
 };
 
 // "Raport zmianowy OEE " + workstation.
-class TRaport_Zmiany : public TRaportOkno {
+class TRaport_Zmiany : public TRaportZaMiesiac {
     Q_OBJECT
 public:
     TRaport_Zmiany(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent = nullptr);
 
-    QSpinBox *SpinEdit1;
-    QSpinBox *SpinEdit2;
-    QPushButton *XiButton1;  // "Odśwież"
-
-    void CreateReport();
-    static void Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent);
+    static void Run(TFibDatabase *db, TKK &kk, const QString &stopka, QWidget *parent, int rok = 0, int mc = 0);
 
 protected:
     void FormActivate() override;
+    void buildReport(int rok, int mc) override;
 
 private:
     TFibDatabase *m_db;

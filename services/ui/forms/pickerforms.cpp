@@ -4,6 +4,7 @@
 #include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
 #include "services/ui/forms/messageforms.h"
+#include "services/ui/gridmenu.h"
 #include "services/ui/notememo.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ QTableWidget *grid(const QStringList &headers, QWidget *parent)
     g->verticalHeader()->setDefaultSectionSize(24);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setAlternatingRowColors(true);
+    AttachGridMenu(g);
     return g;
 }
 
