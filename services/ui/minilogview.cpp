@@ -1,5 +1,6 @@
 #include "services/ui/minilogview.h"
 
+#include "services/ui/gridmenu.h"
 #include "services/utils/veltrax.h"
 
 #include <QComboBox>
@@ -42,6 +43,7 @@ TZeph_MiniLogView::TZeph_MiniLogView(TZeph_Log &log, const QStringList &names, Q
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setColumnWidth(0, 150);
+    AttachGridMenu(Grid);
     root->addWidget(Grid, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

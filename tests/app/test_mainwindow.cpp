@@ -1533,6 +1533,9 @@ TEST_F(MainWindow, DatabaseToolsAreTheAdministratorsInOneMenu)
         w->ComboLog->setCurrentIndex(2);  // "Kopie i odtwarzanie"
         for (int r = 0; r < w->Grid->rowCount(); ++r)
             local << w->Grid->item(r, 1)->text();
+        EXPECT_EQ(gridmenutest::Items(gridmenutest::RightClick(w->Grid)), gridmenutest::kItems);
+        if (QMenu *menu = GridMenu(w->Grid))
+            menu->close();
         w->BtnZamknij->click();
     });
     action(F->AdvPopupMenuDB, QStringLiteral("Dziennik lokalny stanowiska"))->trigger();
