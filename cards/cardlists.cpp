@@ -80,7 +80,10 @@ void KartySelect(TFibDataSet &ds, const TKartyFiltr &f)
 
 void ZdarzeniaSelect(TFibDataSet &ds, const TZdarzeniaFiltr &f)
 {
-    QStringList sql{QStringLiteral("select E.* , u1.nazwisko ||' '||  u1.imie as dodal from KEV E  "),
+    // zdjecia: how many photos a note carries (null for none, an empty cell).
+    QStringList sql{QStringLiteral("select E.* , u1.nazwisko ||' '||  u1.imie as dodal, "
+                                   "nullif((select count(*) from fotografie F where F.idp = 1 and F.id1 = E.id), 0) "
+                                   "as zdjecia from KEV E  "),
                     QStringLiteral("left join zeph_users U1 on u1.id = E.id_user"),
                     QStringLiteral("where e.id_kk =:idkk")};
     if (f.tylko_notatki)

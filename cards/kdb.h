@@ -2,6 +2,7 @@
 // The data module: owner of the program's database components, and the
 // place where the program tells the framework who it is.
 #include "services/db/fibdb.h"
+#include "services/photo/zephfoto.h"
 #include "users/zephusr.h"
 
 #include <QString>
@@ -67,11 +68,15 @@ public:
     // user (text cut to 2000 characters); a failure is rolled back and
     // traced, never shown. Always 0.
     int EventToLog(int idk, int id_st, const QString &ev, int typ);
-    // The same event as part of the caller's unit of work (throws EFibError).
-    void EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ);
-    // Asks for a comment in the memo editor and writes it as an event of
-    // type 4; 0 when nothing was written, 1 otherwise.
+    // The same event as part of the caller's unit of work (throws EFibError); its id.
+    int EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ);
+    // Asks for a comment in the note editor and writes it as an event of
+    // type 4 with the photos chosen there (together or not at all); 0 when
+    // nothing was written, 1 otherwise.
     int CommentToLog(int idk, int id_st);
+    // The photos of note `idev` with their bytes, oldest first (none when
+    // it has none or they cannot be read; a failure is traced).
+    QList<TZephZdjecie> ZdjeciaNotatki(int idev);
     // Changes the card's status (karty.ok, 0-3) and writes the type-3 event,
     // both or neither; nothing happens when the status is already `astatus`
     // or the card is gone. True when the status was changed.

@@ -1,5 +1,6 @@
 // Card events, status changes, short lists and the dating check of the data module.
 #include "cards/kdb.h"
+#include "cards/cardphotos.h"
 #include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
@@ -28,7 +29,7 @@ QStringList splitLines(const QString &text)
 
 }  // namespace
 
-void TK_DB::EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ)
+int TK_DB::EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ)
 {
     TKartaZdarzenie e;
     e.czas = QDateTime::currentDateTime();
@@ -37,7 +38,7 @@ void TK_DB::EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &
     e.id_st = id_st;
     e.id_user = X.USR ? X.USR->CU.id : 0;
     e.ev = ev;
-    cardstore::InsertZdarzenie(uow, e);
+    return cardstore::InsertZdarzenie(uow, e);
 }
 
 int TK_DB::EventToLog(int idk, int id_st, const QString &ev, int typ)
@@ -56,9 +57,17 @@ int TK_DB::CommentToLog(int idk, int id_st)
 {
     if (!X.D)
         return 0;
-    const QString s = X.D->ADVMemoEditEx(QString(), QStringLiteral("Komentarz dla karty "), 400, 250, false);
-    if (s.isEmpty())
+    QList<TZephZdjecie> zdjecia;
+    QString s = X.D->NotatkaEdit(QStringLiteral("Komentarz dla karty "), zdjecia);
+    if (s.isEmpty() && zdjecia.isEmpty())
         return 0;
+    if (s.trimmed().isEmpty()) {
+        // Photos alone: the note names them, so the history has a line to show.
+        QStringList names;
+        for (const TZephZdjecie &z : zdjecia)
+            names << z.nazwa;
+        s = QStringLiteral("Zdjęcia: ") + names.join(QStringLiteral(", "));
+    }
     // Unlike the events the program writes itself, a note typed by hand is
     // not dropped in silence: a failed write is said, with the note to copy.
     try {
@@ -70,7 +79,10 @@ int TK_DB::CommentToLog(int idk, int id_st)
         // nobody sees it.
         if (idk > 0 && cardstore::ReadKarta(uow, idk).id == 0)
             throw EFibError(kartawartosci::KartaUsunietaText());
-        EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
+        const int idev = EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
+        // The note and its photos are stored together or not at all.
+        for (const TZephZdjecie &z : zdjecia)
+            cardphotos::Dodaj(uow, cardphotos::kNotatka, idev, z);
         uow.Commit();
     } catch (const EFibError &e) {
         Fib.Trace(QStringLiteral("CommentToLog"), e);
@@ -78,6 +90,22 @@ int TK_DB::CommentToLog(int idk, int id_st)
         return 0;
     }
     return 1;
+}
+
+QList<TZephZdjecie> TK_DB::ZdjeciaNotatki(int idev)
+{
+    QList<TZephZdjecie> out;
+    if (idev <= 0 || !pFIBDatabase1.Connected())
+        return out;
+    try {
+        TFibTransaction tr(&pFIBDatabase1, TFibTrKind::Read);
+        for (const cardphotos::TZdjecie &z : cardphotos::Lista(tr, cardphotos::kNotatka, idev, true))
+            out << TZephZdjecie{z.nazwa, z.jpeg};
+        tr.Rollback();
+    } catch (const EFibError &e) {
+        Fib.Trace(QStringLiteral("ZdjeciaNotatki"), e);
+    }
+    return out;
 }
 
 void TK_DB::NieZapisanoTekstu(const QString &title, const EFibError &e, const QString &text)

@@ -24,6 +24,7 @@
 #include "framework/ui/zephwf.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
+#include "services/photo/ui/fotopasek.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/filtreditcolor.h"
 #include "services/ui/forms/formsbase.h"
@@ -211,6 +212,8 @@ void TForm_main::ShowEventText(const QString &text)
 {
     AdvMemo1->setPlainText(text);
 }
+
+void TForm_main::ShowEventPhotos(const QList<TZephZdjecie> &photos) { Pasek_ev->Pokaz(photos); }
 
 QString TForm_main::EmergencyPasswordText()
 {
@@ -440,9 +443,19 @@ void TForm_main::buildUi()
     evSplit->setChildrenCollapsible(false);
     NXDBGrid_EV = new TVeltraXDBGrid(evSplit);
     NXDBGrid_EV->setObjectName(QStringLiteral("NXDBGrid_EV"));
-    AdvMemo1 = new QPlainTextEdit(evSplit);
+    // The event's text, and under it a note's photos.
+    auto *evText = new QWidget(evSplit);
+    evText->setObjectName(QStringLiteral("Panel_evtekst"));
+    auto *evTextLay = new QVBoxLayout(evText);
+    evTextLay->setContentsMargins(0, 0, 0, 0);
+    evTextLay->setSpacing(2);
+    AdvMemo1 = new QPlainTextEdit(evText);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
     AdvMemo1->setReadOnly(true);
+    evTextLay->addWidget(AdvMemo1, 1);
+    Pasek_ev = new TZephFotoPasek(evText);
+    Pasek_ev->setObjectName(QStringLiteral("Pasek_ev"));
+    evTextLay->addWidget(Pasek_ev);
     evSplit->setStretchFactor(0, 3);
     evSplit->setStretchFactor(1, 2);
     ev->addWidget(evSplit, 1);

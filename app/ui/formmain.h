@@ -29,6 +29,7 @@ class TMultiFiltr;
 class TRichLabel;
 class TVeltraXDBGrid;
 class TXDorskPlus;
+class TZephFotoPasek;
 
 class TForm_main : public QMainWindow, public TMainView {
     Q_OBJECT
@@ -84,6 +85,7 @@ public:
     TMultiFiltr *MultiFiltr2;
     QCheckBox *CheckBox3;
     QPlainTextEdit *AdvMemo1;
+    TZephFotoPasek *Pasek_ev;  // the selected note's photos
     TVeltraXDBGrid *NXDBGrid_EV;
     // --- status bar: 0 program, 1 version (HTML), 2 company, 3 time, 4 date;
     // the local-database warning between 0 and 1, shown only when it holds
@@ -145,6 +147,7 @@ public:
     void ShowWholeYear(bool wholeYear) override;
     void ShowStationCount(int rows) override;
     void ShowEventText(const QString &text) override;
+    void ShowEventPhotos(const QList<TZephZdjecie> &photos) override;
 
 signals:
     void closed();

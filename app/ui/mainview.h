@@ -3,6 +3,7 @@
 // filters the window's controls set, and the few things it shows. The main
 // window implements it; the controller knows nothing else of it.
 #include "cards/cardlists.h"
+#include "services/photo/zephfoto.h"
 
 #include <QString>
 
@@ -30,4 +31,6 @@ public:
     virtual void ShowStationCount(int rows) = 0;
     // The selected event's text.
     virtual void ShowEventText(const QString &text) = 0;
+    // The selected note's photos (none: the row of thumbnails hides).
+    virtual void ShowEventPhotos(const QList<TZephZdjecie> &photos) = 0;
 };

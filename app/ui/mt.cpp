@@ -60,6 +60,7 @@ void TMT::setUpColumns()
     DO_EV.F[1].Grid1.Img = &ImageList_ev();
     DO_EV.FasString(2, QStringLiteral("ev"), QStringLiteral("Zdarzenie / komentarz"), true, 300, 0, 0);
     DO_EV.FasString(3, QStringLiteral("dodal"), QStringLiteral("Pracownik"), true, 180, 0, 0);
+    DO_EV.FasInteger(4, QStringLiteral("zdjecia"), QStringLiteral("Zdjęcia"), true, 60);
 }
 
 QColor TMT::WholeYearColor() { return QColor(0xFF, 0xD5, 0xD5); }
@@ -166,7 +167,14 @@ void TMT::EV_Get()
     reload(3, DO_EV, [&](TFibDataSet &ds) { ZdarzeniaSelect(ds, filtr); });
 }
 
-void TMT::ev_scroll(TFibDataSet *) { form->ShowEventText(DSA.FBN(3, QStringLiteral("ev"))); }
+void TMT::ev_scroll(TFibDataSet *)
+{
+    form->ShowEventText(DSA.FBN(3, QStringLiteral("ev")));
+    // The photos of a note, read only for a note that has any.
+    form->ShowEventPhotos(DSA.NoRecord(3) || DSA.FBNI(3, QStringLiteral("zdjecia")) <= 0
+                              ? QList<TZephZdjecie>{}
+                              : DM.ZdjeciaNotatki(DSA.ID(3)));
+}
 
 // ---------------------------------------------------------------------------
 

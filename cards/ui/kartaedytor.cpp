@@ -1,11 +1,13 @@
 #include "cards/ui/kartaedytor.h"
 
+#include "cards/cardphotos.h"
 #include "cards/cardstore.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
+#include "services/photo/ui/fotoview.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/notememo.h"
 #include "services/richlabel/richtext.h"
@@ -14,6 +16,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -291,10 +297,95 @@ QWidget *TKarta_edytor::pageStanowisko()
     g->setColumnStretch(1, 1);
     g->setVerticalSpacing(10);
 
+    // The machine's photo.
+    auto *foto = new QGroupBox(QStringLiteral("Zdjęcie maszyny"), p);
+    foto->setObjectName(QStringLiteral("GroupBox_zdjecie"));
+    Image_maszyna = named(new QToolButton(foto), "Image_maszyna");
+    Image_maszyna->setIconSize(QSize(160, 120));
+    Image_maszyna->setFixedSize(172, 132);
+    Image_maszyna->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtnZdjecie = zephforms::Button(QStringLiteral("Wczytaj zdjęcie…"), QStringLiteral("BtnZdjecie"), foto);
+    BtnUsunZdjecie = zephforms::Button(QStringLiteral("Usuń zdjęcie"), QStringLiteral("BtnUsunZdjecie"), foto);
+    for (QPushButton *b : {BtnZdjecie, BtnUsunZdjecie})
+        b->setAutoDefault(false);
+    auto *fotoButtons = new QVBoxLayout;
+    fotoButtons->addWidget(BtnZdjecie);
+    fotoButtons->addWidget(BtnUsunZdjecie);
+    fotoButtons->addStretch(1);
+    auto *fotoLay = new QHBoxLayout(foto);
+    fotoLay->addWidget(Image_maszyna);
+    fotoLay->addLayout(fotoButtons);
+    fotoLay->addStretch(1);
+    connect(Image_maszyna, &QToolButton::clicked, this, [this] {
+        if (m_zdjecie.jpeg.isEmpty())
+            return;
+        TZeph_FOTO_IMG_Viev v(m_zdjecie.jpeg, m_zdjecie.nazwa, this);
+        v.exec();
+    });
+    connect(BtnZdjecie, &QPushButton::clicked, this, [this] {
+        const QString fn = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Zdjęcie maszyny"), QString(),
+            QStringLiteral("Zdjęcia JPEG (*.jpg *.jpeg *.JPG *.JPEG);;Wszystkie pliki (*)"));
+        if (!fn.isEmpty())
+            WczytajZdjecie(fn);
+    });
+    connect(BtnUsunZdjecie, &QPushButton::clicked, this, &TKarta_edytor::UsunZdjecie);
+
     auto *v = new QVBoxLayout(p);
     v->addLayout(g);
+    v->addWidget(foto);
     v->addStretch(1);
     return p;
+}
+
+bool TKarta_edytor::WczytajZdjecie(const QString &file)
+{
+    QFile f(file);
+    QString why;
+    QByteArray bytes;
+    if (f.exists() && f.size() > kZephFotoMaxBytes)
+        why = ZephFotoZaDuze(f.size());
+    else if (!f.open(QIODevice::ReadOnly))
+        why = QStringLiteral("nie można odczytać pliku");
+    else
+        why = ZephFotoNiepoprawne(bytes = f.readAll());
+    if (!why.isEmpty()) {
+        message(QStringLiteral("Nie wczytano zdjęcia <b>") + RichEscape(QFileInfo(file).fileName())
+                + QStringLiteral("</b>: ") + RichEscape(why) + QLatin1Char('.'));
+        return false;
+    }
+    m_zdjecie = {QFileInfo(file).fileName(), bytes};
+    m_zdjecieZmienione = true;
+    pokazZdjecie();
+    return true;
+}
+
+void TKarta_edytor::UsunZdjecie()
+{
+    if (m_zdjecie.jpeg.isEmpty())
+        return;
+    m_zdjecie = {};
+    m_zdjecieZmienione = true;
+    pokazZdjecie();
+}
+
+void TKarta_edytor::pokazZdjecie()
+{
+    QImage img;
+    if (!m_zdjecie.jpeg.isEmpty())
+        img.loadFromData(m_zdjecie.jpeg, "JPEG");
+    if (img.isNull()) {
+        Image_maszyna->setIcon(QIcon());
+        Image_maszyna->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        Image_maszyna->setText(QStringLiteral("brak zdjęcia"));
+        Image_maszyna->setToolTip(QString());
+    } else {
+        Image_maszyna->setIcon(QIcon(QPixmap::fromImage(
+            img.scaled(Image_maszyna->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        Image_maszyna->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        Image_maszyna->setToolTip(m_zdjecie.nazwa + QStringLiteral(" — kliknij, aby powiększyć"));
+    }
+    BtnUsunZdjecie->setEnabled(!m_zdjecie.jpeg.isEmpty());
 }
 
 QWidget *TKarta_edytor::pagePostoje()
@@ -519,6 +610,7 @@ bool TKarta_edytor::Buduj()
     HTMLabel1->hide();
     idd_out = 0;
     Tag = 0;
+    m_zdjecie = {};
 
     if (mode == 1 || mode == 2) {
         TStanowiskoRec s;
@@ -526,8 +618,11 @@ bool TKarta_edytor::Buduj()
         try {
             TFibTransaction tr(&m_db.pFIBDatabase1, TFibTrKind::Read);
             s = cardstore::ReadStanowisko(tr, idd, &grupa);
-            if (s.id != 0)
+            if (s.id != 0) {
                 m_kk.K.FromBytes(s.karta);
+                const cardphotos::TZdjecie z = cardphotos::ZdjecieStanowiska(tr, idd);
+                m_zdjecie = {z.nazwa, z.jpeg};
+            }
         } catch (const ETKPError &e) {
             m_loading = false;
             message(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(s.nazwa)
@@ -574,6 +669,9 @@ bool TKarta_edytor::Buduj()
         SpinEdit_ileg->setValue(8);
         m_kk.reset();
     }
+    // A clone takes the photo of the workstation it was made from.
+    m_zdjecieZmienione = mode == 2 && !m_zdjecie.jpeg.isEmpty();
+    pokazZdjecie();
     fill();
     m_loading = false;
     for (QTableWidget *g : {sgsr, sg_br, sg_so})
@@ -592,6 +690,7 @@ QByteArray TKarta_edytor::stan() const
     for (const QString &t : {MultiEdit1->text(), MultiEdit3->text(), QString::number(MultiEdit2->tag),
                              QString::number(MultiEdit4->vBool()), AdvMemo1->toPlainText(), AdvMemo2->toPlainText()})
         b += '\0' + t.toUtf8();
+    b += '\0' + QCryptographicHash::hash(m_zdjecie.jpeg, QCryptographicHash::Sha1);
     return b;
 }
 
@@ -760,6 +859,9 @@ void TKarta_edytor::XiButton3Click()
             if (stored == 0)
                 throw EFibError(QStringLiteral("Baza danych nie nadała numeru nowemu stanowisku"));
         }
+        // The machine's photo with the workstation, together or not at all.
+        if (stored != 0 && m_zdjecieZmienione)
+            cardphotos::UstawZdjecieStanowiska(uow, stored, m_zdjecie);
         if (stored != 0)
             uow.Commit();
     } catch (const EFibError &e) {

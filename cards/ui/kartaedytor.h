@@ -14,6 +14,7 @@
 // short-list button ("<grid>_sl<r>"), column 3 of sgsr the stop class
 // ("sgsr_kl<r>").
 #include "cards/cardstore.h"
+#include "services/photo/zephfoto.h"
 
 #include <QDialog>
 #include <QString>
@@ -32,6 +33,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TK_DB;
 class TKK;
 class TKP;
@@ -71,6 +73,16 @@ public:
     // closes without asking: that is the user's answer).
     void reject() override;
 
+    // The photo of the workstation's machine (page "Stanowisko"): a click on
+    // the thumbnail opens it. It is stored with the workstation at "OK".
+    QToolButton *Image_maszyna;
+    QPushButton *BtnZdjecie, *BtnUsunZdjecie;  // "Wczytaj zdjęcie…", "Usuń zdjęcie"
+    // Takes a JPEG file as the machine's photo; false (and said why) when
+    // it is no JPEG, is too large or cannot be read.
+    bool WczytajZdjecie(const QString &file);
+    void UsunZdjecie();
+    const TZephZdjecie &Zdjecie() const { return m_zdjecie; }
+
     // Creates, lays out, shows and destroys the form; the stored
     // workstation's id, 0 when cancelled (or when it could not be read).
     static int Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent,
@@ -105,6 +117,9 @@ private:
     QString m_opis, m_opis2;  // the two descriptions as read
     TStanowiskoRec m_read;    // the workstation as read (mode 1)
     QByteArray m_stanZaladowany;  // stan() when the form was laid out
+    TZephZdjecie m_zdjecie;          // the machine's photo (empty: none)
+    bool m_zdjecieZmienione = false;  // to be stored at "OK"
+    void pokazZdjecie();
 
     QLabel *Label12;
     TMultiEdit *MultiEdit1;

@@ -54,8 +54,9 @@ QVariant cell(const QTableView *grid, int r, int c)
         const TXDBColumn &col = g->Columns[c];
         const TFibDataSet *ds = g->DataSet();
         const int f = ds ? ds->FieldIndex(col.FieldName) : -1;
-        if (col.Kind == TXDBColumnKind::Text && f >= 0) {
-            const QVariant v = ds->FieldValue(r, f);
+        // An empty (null) number stays an empty cell, as the grid shows it.
+        const QVariant v = col.Kind == TXDBColumnKind::Text && f >= 0 ? ds->FieldValue(r, f) : QVariant();
+        if (!v.isNull()) {
             switch (v.typeId()) {
             case QMetaType::Short:
             case QMetaType::UShort:

@@ -12,6 +12,7 @@
 #include "oee/engine/oeeengine.h"
 #include "oee/ui/analizaokres.h"
 #include "services/config/xdorskplus.h"
+#include "services/photo/ui/fotopasek.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/notememo.h"
 #include "services/ui/richlabel.h"
@@ -272,8 +273,17 @@ void TAnaliza::buildUi()
     tk->addLayout(evHead);
     auto *evSplit = named<QSplitter>(QStringLiteral("Splitter_ev"), Qt::Horizontal, tabKarta);
     NXDBGrid_ev = named<TVeltraXDBGrid>(QStringLiteral("NXDBGrid_ev"), evSplit);
-    AdvMemo_ev = named<QPlainTextEdit>(QStringLiteral("AdvMemo_ev"), evSplit);
+    // The event's text, and under it a note's photos.
+    auto *evText = named<QWidget>(QStringLiteral("Panel_evtekst"), evSplit);
+    auto *evTextLay = new QVBoxLayout(evText);
+    evTextLay->setContentsMargins(0, 0, 0, 0);
+    evTextLay->setSpacing(2);
+    AdvMemo_ev = named<QPlainTextEdit>(QStringLiteral("AdvMemo_ev"), evText);
     AdvMemo_ev->setReadOnly(true);
+    evTextLay->addWidget(AdvMemo_ev, 1);
+    Pasek_ev = new TZephFotoPasek(evText);
+    Pasek_ev->setObjectName(QStringLiteral("Pasek_ev"));
+    evTextLay->addWidget(Pasek_ev);
     evSplit->setStretchFactor(0, 3);
     evSplit->setStretchFactor(1, 2);
     tk->addWidget(evSplit, 1);

@@ -20,6 +20,7 @@ class TMultiFiltr;
 class TAnalizaOkres;
 class TRichLabel;
 class TVeltraXDBGrid;
+class TZephFotoPasek;
 
 class TAnaliza : public QDialog {
     Q_OBJECT
@@ -65,6 +66,7 @@ public:
     QCheckBox *CheckBox_notatki;
     TVeltraXDBGrid *NXDBGrid_ev;
     QPlainTextEdit *AdvMemo_ev;
+    TZephFotoPasek *Pasek_ev;  // the selected note's photos
     // "Przyczyny postojów"
     QCheckBox *CheckBox_pareto_pp;
     QCheckBox *CheckBox_minuty;

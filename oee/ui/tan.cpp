@@ -15,6 +15,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"
+#include "services/photo/ui/fotopasek.h"
 #include "services/ui/gridmenu.h"
 #include "services/ui/richlabel.h"
 
@@ -63,6 +64,7 @@ void TAN::setUpColumns()
     DO_EV.F[1].Grid1.Img = &ImageList_ev();
     DO_EV.FasString(2, QStringLiteral("ev"), QStringLiteral("Zdarzenie / komentarz"), true, 300, 0, 0);
     DO_EV.FasString(3, QStringLiteral("dodal"), QStringLiteral("Pracownik"), true, 180, 0, 0);
+    DO_EV.FasInteger(4, QStringLiteral("zdjecia"), QStringLiteral("Zdjęcia"), true, 60);
 }
 
 void TAN::Build()
@@ -238,11 +240,19 @@ void TAN::EV_Get()
     f.id_user = F.MultiFiltr_pracownik->idd;
     ZdarzeniaSelect(*ds, f);
     open(2, DO_EV);
-    if (DSA.NoRecord(2))
+    if (DSA.NoRecord(2)) {
         F.AdvMemo_ev->setPlainText(QString());
+        F.Pasek_ev->Pokaz({});
+    }
 }
 
-void TAN::ev_scroll(TFibDataSet *) { F.AdvMemo_ev->setPlainText(DSA.FBN(2, QStringLiteral("ev"))); }
+void TAN::ev_scroll(TFibDataSet *)
+{
+    F.AdvMemo_ev->setPlainText(DSA.FBN(2, QStringLiteral("ev")));
+    // The photos of a note, read only for a note that has any.
+    F.Pasek_ev->Pokaz(DSA.NoRecord(2) || DSA.FBNI(2, QStringLiteral("zdjecia")) <= 0 ? QList<TZephZdjecie>{}
+                                                                                    : DM.ZdjeciaNotatki(DSA.ID(2)));
+}
 
 bool TAN::EdycjaKarty()
 {

@@ -7,6 +7,8 @@
 // Texts of messages, captions marked "HTML" and InfoBoxAnchor are rich-label
 // markup (services/richlabel). Input dialogs set LastAccepted, so a caller
 // can tell a cancel from an entry equal to the start value.
+#include "services/photo/zephfoto.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -157,6 +159,14 @@ public:
     virtual QString ADVMemoEdit(const QString &s) = 0;
     virtual QString ADVMemoEditEx(const QString &s, const QString &aCaption, int aWidth, int aHeight,
                                   bool DisableSyntax) = 0;
+    // A note with photos: the text after "OK" (empty after "Anuluj") and the
+    // photos chosen in `photos`. Without a window of its own: the memo
+    // editor alone, no photos.
+    virtual QString NotatkaEdit(const QString &aCaption, QList<TZephZdjecie> &photos)
+    {
+        photos.clear();
+        return ADVMemoEditEx(QString(), aCaption, 400, 250, false);
+    }
     // Built from check_list_set; true after "OK" (ticks copied back).
     virtual bool CheckList(int sz, int w) = 0;
     // The clicked anchor in upper case, "OK" or "ANULUJ".

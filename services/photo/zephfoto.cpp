@@ -7,6 +7,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+QString ZephFotoNiepoprawne(const QByteArray &jpeg, qint64 limit)
+{
+    if (!TZeph_FOTOID::IsJpeg(jpeg))
+        return QStringLiteral("plik nie jest zdjęciem w formacie JPEG");
+    return jpeg.size() > limit ? ZephFotoZaDuze(jpeg.size(), limit) : QString();
+}
+
+QString ZephFotoZaDuze(qint64 size, qint64 limit)
+{
+    const auto mb = [](qint64 b, char f, int prec) {
+        return QString::number(double(b) / 1000000.0, f, prec).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("zdjęcie ma %1 MB, a najwięcej można zapisać %2 MB").arg(mb(size, 'f', 1), mb(limit, 'g', 3));
+}
+
 bool TZeph_FOTOID::IsJpeg(const QByteArray &bytes)
 {
     if (bytes.size() < 4 || quint8(bytes[0]) != 0xFF || quint8(bytes[1]) != 0xD8 || quint8(bytes[2]) != 0xFF)

@@ -6,9 +6,27 @@
 #include <QImage>
 #include <QString>
 
+#include <QList>
+
 class QIODevice;
 class TFibDatabase;
 class TZeph_Dialog;
+
+// A photo as a form holds it before it is stored: the file name it came
+// from and its JPEG bytes.
+struct TZephZdjecie {
+    QString nazwa;
+    QByteArray jpeg;
+};
+
+// The largest photo a note or a workstation takes (the store's default limit).
+inline constexpr qint64 kZephFotoMaxBytes = 3000000;
+
+// Why `jpeg` is no photo to keep, in Polish (empty when it is one): not a
+// JPEG, or above `limit` bytes.
+QString ZephFotoNiepoprawne(const QByteArray &jpeg, qint64 limit = kZephFotoMaxBytes);
+// The reason for a photo of `size` bytes above `limit`.
+QString ZephFotoZaDuze(qint64 size, qint64 limit = kZephFotoMaxBytes);
 
 class TZeph_FOTOID {
 public:

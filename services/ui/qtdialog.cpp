@@ -1,6 +1,7 @@
 #include "services/ui/qtdialog.h"
 
 #include "services/config/xdorskplus.h"
+#include "services/photo/ui/notatkaform.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/forms/calcforms.h"
 #include "services/ui/forms/dateforms.h"
@@ -258,6 +259,17 @@ QString TQtDialog::ADVMemoEditEx(const QString &s, const QString &aCaption, int 
         d.resize(aWidth, aHeight);
     d.exec();
     LastAccepted = d.Tag == 10;
+    return LastAccepted ? d.memo()->toPlainText() : QString();
+}
+
+QString TQtDialog::NotatkaEdit(const QString &aCaption, QList<TZephZdjecie> &photos)
+{
+    TZeph_D_Notatka d(m_parent);
+    d.setWindowTitle(aCaption);
+    d.resize(560, 420);
+    d.exec();
+    LastAccepted = d.Tag == 10;
+    photos = LastAccepted ? d.Zdjecia() : QList<TZephZdjecie>{};
     return LastAccepted ? d.memo()->toPlainText() : QString();
 }
 

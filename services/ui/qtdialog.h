@@ -41,6 +41,7 @@ public:
     QString ADVMemoEdit(const QString &s) override;
     QString ADVMemoEditEx(const QString &s, const QString &aCaption, int aWidth, int aHeight,
                           bool DisableSyntax) override;
+    QString NotatkaEdit(const QString &aCaption, QList<TZephZdjecie> &photos) override;
     bool CheckList(int sz, int w) override;
     QString InfoBoxAnchor(const QString &aInfo, const QString &aCaption, bool use_anuluj) override;
 

@@ -38,6 +38,8 @@
 #include "users/zephusr.h"
 #include "support/gallery.h"
 #include "support/gridmenutest.h"
+#include "support/testjpeg.h"
+#include "services/photo/ui/fotopasek.h"
 #include "services/ui/gridmenu.h"
 
 #include <QAbstractButton>
@@ -569,6 +571,40 @@ TEST_F(MainWindow, WideningTheWorkstationPanelRedividesTheWindow)
             EXPECT_EQ(F->size(), size);
             EXPECT_EQ(F->XiButton14->text(), QStringLiteral(">>"));
             EXPECT_EQ(F->Splitter_st->sizes(), before);
+        }
+    }
+}
+
+// A note's photos are in the card's history: the event list counts them,
+// and the selected note shows them as thumbnails under its text (none, no row).
+TEST_F(MainWindow, ANotesPhotosShowInTheCardsHistory)
+{
+    {
+        auto d = db();
+        const int ev = testdb::Scalar(*d, "select id from kev where ev = 'Notatka szefa'").toInt();
+        testdb::Exec(*d, "insert into fotografie (foto, orgfilename, rozmiar, idp, id1) values (:f, 'wiór.jpg', 1, 1, :e)",
+                     {testjpeg::Jpeg(), ev});
+    }
+    start("admin1");
+    F->resize(1024, 740);
+    F->show();
+    selectStation(P.stA);
+    ASSERT_TRUE(mt().DSA.LocateId(2, P.c1));
+    settle();
+    ASSERT_EQ(ds(3)->RecordCount(), 2);
+    const QList<QStringList> shown = gridmenutest::Shown(F->NXDBGrid_EV);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].last(), QStringLiteral("Zdjęcia"));
+    for (int r = 1; r <= 2; ++r) {
+        const bool note = shown[r].contains(QStringLiteral("Notatka szefa"));
+        EXPECT_EQ(shown[r].last(), note ? QStringLiteral("1") : QString()) << r;
+        F->NXDBGrid_EV->selectRow(r - 1);
+        settle();
+        EXPECT_EQ(F->Pasek_ev->isVisible(), note) << r;
+        if (note) {
+            ASSERT_EQ(F->Pasek_ev->count(), 1);
+            EXPECT_EQ(F->Pasek_ev->Zdjecia()[0].nazwa, QStringLiteral("wiór.jpg"));
+            screenfit::ExpectFits(F);
         }
     }
 }

@@ -8,10 +8,13 @@
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"
 #include "services/formstest.h"
+#include "services/photo/ui/fotopasek.h"
+#include "services/photo/ui/notatkaform.h"
 #include "services/ui/richlabel.h"
 #include "services/utils/win1250.h"
 #include "support/gallery.h"
 #include "support/testdb.h"
+#include "support/testjpeg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -667,4 +670,98 @@ TEST_F(Editor, FitsASmallScreen)
             EXPECT_TRUE(page->rect().contains(w->geometry())) << w->objectName().toStdString();
         }
     }
+}
+
+// The machine's photo: taken from a JPEG file (anything else refused and
+// said), stored with the workstation at "OK", shown again when it is edited,
+// copied to a clone, removed by "Usuń zdjęcie"; "Anuluj" stores nothing.
+TEST_F(Editor, TheMachinePhotoIsStoredWithTheWorkstation)
+{
+    const QString dir = testdb::TempDir();
+    const QByteArray jpeg = testjpeg::Jpeg(320, 240);
+    const QString good = testjpeg::Write(dir + "/prasa.jpg", jpeg);
+    const QString png = testjpeg::Write(dir + "/prasa.png", "\x89PNG\r\n\x1a\n");
+    const QString big = testjpeg::Write(dir + "/duże.jpg", jpeg + QByteArray(3000001, 'x'));
+    const auto stored = [&](int st) {
+        return testdb::Scalar(*f.db, "select count(*) from fotografie where idp = 2 and id1 = :s", {st}).toInt();
+    };
+    const int src = station(craftedKarta());
+    {
+        TKarta_edytor form(k, kk);
+        form.mode = 1;
+        form.idd = src;
+        ASSERT_TRUE(form.Buduj());
+        EXPECT_EQ(form.Image_maszyna->text(), "brak zdjęcia");
+        EXPECT_FALSE(form.BtnUsunZdjecie->isEnabled());
+        EXPECT_FALSE(form.WczytajZdjecie(png));
+        EXPECT_FALSE(form.WczytajZdjecie(big));
+        EXPECT_EQ(dlg->calls, (QStringList{"OK_Stop: Nie wczytano zdjęcia <b>prasa.png</b>: plik nie jest zdjęciem w "
+                                           "formacie JPEG.",
+                                           "OK_Stop: Nie wczytano zdjęcia <b>duże.jpg</b>: zdjęcie ma 3,0 MB, a "
+                                           "najwięcej można zapisać 3 MB."}));
+        dlg->calls.clear();
+        EXPECT_TRUE(form.WczytajZdjecie(good));
+        EXPECT_FALSE(form.Image_maszyna->icon().isNull());
+        EXPECT_TRUE(form.BtnUsunZdjecie->isEnabled());
+        Click(&form, "XiButton3");
+        EXPECT_EQ(dlg->calls, QStringList());
+        EXPECT_EQ(form.Tag, 10);
+    }
+    EXPECT_EQ(stored(src), 1);
+    int clone = 0;
+    for (int mode : {1, 2}) {
+        TKarta_edytor form(k, kk);
+        form.mode = mode;
+        form.idd = src;
+        ASSERT_TRUE(form.Buduj());
+        EXPECT_EQ(form.Zdjecie().nazwa, "prasa.jpg") << mode;
+        EXPECT_EQ(form.Zdjecie().jpeg, jpeg) << mode;
+        if (mode == 1) {
+            form.UsunZdjecie();
+            Click(&form, "XiButton4");  // "Anuluj"
+        } else {
+            Click(&form, "XiButton3");
+            clone = form.idd_out;
+        }
+    }
+    EXPECT_EQ(stored(src), 1) << "cancelled";
+    EXPECT_EQ(stored(clone), 1) << "the clone has its own copy";
+    {
+        TKarta_edytor form(k, kk);
+        form.mode = 1;
+        form.idd = clone;
+        ASSERT_TRUE(form.Buduj());
+        form.UsunZdjecie();
+        EXPECT_EQ(form.Image_maszyna->text(), "brak zdjęcia");
+        Click(&form, "XiButton3");
+    }
+    EXPECT_EQ(stored(clone), 0);
+    EXPECT_EQ(stored(src), 1);
+}
+
+// The note editor takes the JPEG files among those chosen, says which it
+// left and why, and drops the selected one on "Usuń zdjęcie".
+TEST(NoteEditor, TakesPhotosAndSaysWhatItLeft)
+{
+    const QString dir = testdb::TempDir();
+    TZeph_D_Notatka d;
+    d.setWindowTitle("Komentarz dla karty ");
+    d.resize(560, 420);
+    d.show();
+    d.DodajPliki({testjpeg::Write(dir + "/a.jpg", testjpeg::Jpeg()), testjpeg::Write(dir + "/b.txt", "tekst"),
+                  dir + "/nie-ma.jpg", testjpeg::Write(dir + "/c.jpeg", testjpeg::Jpeg(30, 60, Qt::green))});
+    ASSERT_EQ(d.Zdjecia().size(), 2);
+    EXPECT_EQ(d.Zdjecia()[0].nazwa, "a.jpg");
+    EXPECT_EQ(d.Zdjecia()[1].nazwa, "c.jpeg");
+    EXPECT_EQ(d.Pasek->count(), 2);
+    EXPECT_TRUE(d.LabelZdjecia->isVisible());
+    EXPECT_EQ(d.LabelZdjecia->text(), "Nie dodano: b.txt: plik nie jest zdjęciem w formacie JPEG; nie-ma.jpg: nie "
+                                      "można odczytać pliku");
+    Shoot(&d, QStringLiteral("cards_notatka_zdjecia"));
+    d.Pasek->setCurrentRow(0);
+    Click(&d, "BtnUsunZdjecie");
+    ASSERT_EQ(d.Zdjecia().size(), 1);
+    EXPECT_EQ(d.Zdjecia()[0].nazwa, "c.jpeg");
+    d.DodajPliki({});
+    EXPECT_FALSE(d.LabelZdjecia->isVisible());
 }

@@ -1,8 +1,11 @@
+#include "cards/cardphotos.h"
+#include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "services/config/xdorskplus.h"
 #include "services/utils/win1250.h"
 #include "support/testdb.h"
+#include "support/testjpeg.h"
 
 #include <array>
 
@@ -282,4 +285,75 @@ TEST_F(CardEvents, UserModuleRegistration)
     // Before anybody logs in only the two restrictions hold.
     for (int n = 1; n <= 30; ++n)
         EXPECT_EQ(k.Usr.TUNR(n), n == 3 || n == 5) << n;
+}
+
+namespace {
+
+// The note editor with photos, scripted: the text and photos it returns.
+class PhotoNote : public TScriptedDialog {
+public:
+    QString text;
+    QList<TZephZdjecie> photos;
+    QString NotatkaEdit(const QString &aCaption, QList<TZephZdjecie> &out) override
+    {
+        calls << QStringLiteral("NotatkaEdit: ") + aCaption;
+        out = photos;
+        return text;
+    }
+};
+
+}  // namespace
+
+// A note carries its photos: stored with it or not at all, read back for the
+// history, and gone with the card (the database deletes them with the note)
+// or, for a machine photo, with the workstation.
+TEST_F(CardEvents, ANoteCarriesItsPhotosAndTheyGoWithIt)
+{
+    auto d = std::make_unique<PhotoNote>();
+    PhotoNote *note = d.get();
+    X.SetDialog(std::move(d));
+    const auto photos = [&](int idp) {
+        return testdb::Scalar(*f.db, "select count(*) from fotografie where idp = :p", {idp}).toInt();
+    };
+    testdb::Exec(*f.db, "delete from fotografie");
+    const QByteArray red = testjpeg::Jpeg(), blue = testjpeg::Jpeg(40, 30, Qt::blue);
+    const int id = card(2, 0);
+
+    // Photos alone: the note names them.
+    note->photos = {{"pęknięcie.jpg", red}, {"narzędzie.jpg", blue}};
+    EXPECT_EQ(k.CommentToLog(id, 2), 1);
+    EXPECT_EQ(note->calls, QStringList{"NotatkaEdit: Komentarz dla karty "});
+    EXPECT_EQ(events(), QStringList{QStringLiteral("4|%1|2|7|0|Zdjęcia: pęknięcie.jpg, narzędzie.jpg").arg(id)});
+    const int ev = testdb::Scalar(*f.db, "select max(id) from kev").toInt();
+    const QList<TZephZdjecie> back = k.ZdjeciaNotatki(ev);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].nazwa, "pęknięcie.jpg");
+    EXPECT_EQ(back[0].jpeg, red);
+    EXPECT_EQ(back[1].jpeg, blue);
+
+    // A photo the store refuses takes the note with it: said, nothing stored.
+    note->calls.clear();
+    note->text = QStringLiteral("Zła barwa");
+    note->photos = {{"dobre.jpg", red}, {"zrzut.png", QByteArray("\x89PNG\r\n")}};
+    EXPECT_EQ(k.CommentToLog(id, 2), 0);
+    ASSERT_EQ(note->calls.size(), 2);
+    EXPECT_TRUE(note->calls[1].contains("Zdjęcie zrzut.png: plik nie jest zdjęciem w formacie JPEG"))
+        << note->calls[1].toStdString();
+    EXPECT_EQ(events().size(), 1);
+    EXPECT_EQ(photos(cardphotos::kNotatka), 2);
+
+    // Deleting the card deletes its notes and their photos.
+    TFibUnitOfWork uow(k.pFIBDatabase1);
+    cardstore::DeleteKarta(uow, id);
+    const int st = testdb::Scalar(*f.db, "insert into stanowiska (nazwa) values ('Prasa') returning id").toInt();
+    cardphotos::UstawZdjecieStanowiska(uow, st, {"maszyna.jpg", blue});
+    cardphotos::UstawZdjecieStanowiska(uow, st, {"maszyna2.jpg", red});  // replaces the first
+    uow.Commit();
+    EXPECT_EQ(photos(cardphotos::kNotatka), 0);
+    EXPECT_EQ(photos(cardphotos::kStanowisko), 1);
+    TFibUnitOfWork del(k.pFIBDatabase1);
+    EXPECT_EQ(cardphotos::ZdjecieStanowiska(del, st).nazwa, "maszyna2.jpg");
+    cardstore::DeleteStanowisko(del, st);
+    del.Commit();
+    EXPECT_EQ(photos(cardphotos::kStanowisko), 0);
 }
