@@ -60,7 +60,7 @@ void TMT::setUpColumns()
     DO_EV.F[1].Grid1.Img = &ImageList_ev();
     DO_EV.FasString(2, QStringLiteral("ev"), QStringLiteral("Zdarzenie / komentarz"), true, 300, 0, 0);
     DO_EV.FasString(3, QStringLiteral("dodal"), QStringLiteral("Pracownik"), true, 180, 0, 0);
-    DO_EV.FasInteger(4, QStringLiteral("zdjecia"), QStringLiteral("Zdjęcia"), true, 60);
+    DO_EV.FasInteger(4, QStringLiteral("zdjecia"), QStringLiteral("Zdj."), true, 44);  // photos of a note
 }
 
 QColor TMT::WholeYearColor() { return QColor(0xFF, 0xD5, 0xD5); }

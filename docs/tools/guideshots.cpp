@@ -23,6 +23,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"
 #include "services/log/zephlog.h"
+#include "services/photo/ui/notatkaform.h"
 #include "services/ui/crashdialog.h"
 #include "services/ui/dbbackupform.h"
 #include "services/ui/forms/messageforms.h"
@@ -386,6 +387,22 @@ int Shots::run()
         if (!memo)
             fail(QStringLiteral("brak pola notatki"));
         memo->setPlainText(QStringLiteral("Wymieniono końcówki elektrod.\nPróbne zgrzeiny bez zastrzeżeń."));
+        // A photo of the worn electrode tip: a grey plate with a dark crack.
+        if (auto *n = qobject_cast<TZeph_D_Notatka *>(d)) {
+            QImage img(640, 480, QImage::Format_RGB32);
+            img.fill(QColor(150, 155, 160));
+            QPainter p(&img);
+            p.setBrush(QColor(110, 90, 70));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPoint(320, 240), 150, 150);
+            p.setPen(QPen(QColor(30, 30, 30), 6));
+            p.drawPolyline(QPolygon({QPoint(230, 170), QPoint(300, 230), QPoint(340, 220), QPoint(420, 320)}));
+            p.end();
+            const QString file = QDir::temp().filePath(QStringLiteral("koncowka-elektrody.jpg"));
+            img.save(file, "JPEG", 85);
+            n->DodajPliki({file});
+            QFile::remove(file);
+        }
         shoot(d, QStringLiteral("notatka"));
         qobject_cast<QDialog *>(d)->reject();
     });

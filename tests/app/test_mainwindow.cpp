@@ -594,7 +594,7 @@ TEST_F(MainWindow, ANotesPhotosShowInTheCardsHistory)
     ASSERT_EQ(ds(3)->RecordCount(), 2);
     const QList<QStringList> shown = gridmenutest::Shown(F->NXDBGrid_EV);
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0].last(), QStringLiteral("Zdjęcia"));
+    EXPECT_EQ(shown[0].last(), QStringLiteral("Zdj."));
     for (int r = 1; r <= 2; ++r) {
         const bool note = shown[r].contains(QStringLiteral("Notatka szefa"));
         EXPECT_EQ(shown[r].last(), note ? QStringLiteral("1") : QString()) << r;
