@@ -94,8 +94,6 @@ public:
     bool CzyJest(int id_sr, int rok, int mc, int dz, int zr);
     // The card `id`; id 0 when it is missing or cannot be read (traced).
     TKartaRec Karta(int id);
-    // Gives card `id` a new dating; false when it could not (traced).
-    bool ZmienDatowanie(int id, int rok, int mc, int dz, int zr);
 
     // Error filter of the main database: with AutoReconnect on, a lost
     // connection is swallowed; every other error is raised.

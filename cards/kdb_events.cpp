@@ -212,17 +212,3 @@ TKartaRec TK_DB::Karta(int id)
         return TKartaRec();
     }
 }
-
-bool TK_DB::ZmienDatowanie(int id, int rok, int mc, int dz, int zr)
-{
-    try {
-        TFibUnitOfWork uow(pFIBDatabase1);
-        if (!cardstore::SetKartaDatowanie(uow, id, rok, mc, dz, zr))
-            return false;
-        uow.Commit();
-        return true;
-    } catch (const EFibError &e) {
-        Fib.Trace(QStringLiteral("ZmienDatowanie"), e);
-        return false;
-    }
-}

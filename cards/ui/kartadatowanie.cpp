@@ -1,10 +1,12 @@
 #include "cards/ui/kartadatowanie.h"
 
 #include "cards/cardstore.h"
+#include "cards/kartakomendy.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "services/config/xdorskplus.h"
+#include "services/db/myfibdatabase.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/richlabel.h"
 #include "users/zephusr.h"
@@ -244,29 +246,6 @@ void TKarta_KDatowania::setUp()
     SpinEdit4->setMaximum(std::max(0, ilez));
 }
 
-bool TKarta_KDatowania::czyJest()
-{
-    return m_db.CzyJest(m_kk.CS.id, SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(), SpinEdit4->value());
-}
-
-QString TKarta_KDatowania::zmienionaGdzieIndziej()
-{
-    const TKartaRec now = m_db.Karta(id_karty);
-    if (m_read.id == 0 || now.id == 0)
-        return kartawartosci::KartaUsunietaText();
-    if (now.rok != m_read.rok || now.mc != m_read.mc || now.dz != m_read.dz || now.zr != m_read.zr)
-        return QStringLiteral("Datowanie karty zostało zmienione na innym stanowisku od chwili otwarcia okna: teraz "
-                              "<b>%1</b>.<br>Datowanie karty pozostało bez zmian; zamknij okno i otwórz je ponownie.")
-            .arg(kartawartosci::DatowanieText(now.rok, now.mc, now.dz, now.zr));
-    return QString();
-}
-
-bool TKarta_KDatowania::store()
-{
-    return m_db.ZmienDatowanie(id_karty, SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(),
-                               SpinEdit4->value());
-}
-
 void TKarta_KDatowania::XiButton1Click()
 {
     if (first) {
@@ -280,23 +259,40 @@ void TKarta_KDatowania::XiButton1Click()
             m_db.X.D->OK_Stop(why);
         return;
     }
-    const QString gdzieIndziej = zmienionaGdzieIndziej();
-    if (!gdzieIndziej.isEmpty()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Stop(gdzieIndziej);
-        return;
+    // Checked and stored in one unit of work, the card locked: a dating
+    // changed or taken elsewhere meanwhile is said, never overwritten.
+    TZeph_Dialog *d = m_db.X.D;
+    kartakomendy::TWynikKomendy r;
+    try {
+        r = kartakomendy::KorektaDatowania(m_db.pFIBDatabase1, m_read, SpinEdit1->value(), SpinEdit2->value(),
+                                           SpinEdit3->value(), SpinEdit4->value());
+    } catch (const EFibError &e) {
+        // A lost connection is said, and the form stays so the dating can be changed.
+        m_db.Fib.Trace(QStringLiteral("ZmienDatowanie"), e);
+        r.wynik = kartakomendy::TWynik::Odmowa;
     }
-    if (czyJest()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Note(KartaJestText());
+    switch (r.wynik) {
+    case kartakomendy::TWynik::Zapisano: break;
+    case kartakomendy::TWynik::DatowanieZajete:
+        if (d)
+            d->OK_Note(KartaJestText());
         return;
-    }
-    // A failed update (another station took the dating meanwhile, a lost
-    // connection) is said, and the form stays so the dating can be changed.
-    if (!store()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Stop(QStringLiteral("Nie udało się zmienić datowania karty.<br>Datowanie karty pozostało "
-                                             "bez zmian."));
+    case kartakomendy::TWynik::ZmienionaGdzieIndziej:
+        if (d)
+            d->OK_Stop(QStringLiteral("Datowanie karty zostało zmienione na innym stanowisku od chwili otwarcia okna: "
+                                      "teraz <b>%1</b>.<br>Datowanie karty pozostało bez zmian; zamknij okno i otwórz "
+                                      "je ponownie.")
+                           .arg(kartawartosci::DatowanieText(r.teraz.rok, r.teraz.mc, r.teraz.dz, r.teraz.zr)));
+        return;
+    case kartakomendy::TWynik::UsunietaGdzieIndziej:
+    case kartakomendy::TWynik::StanowiskoUsuniete:
+        if (d)
+            d->OK_Stop(kartawartosci::KartaUsunietaText());
+        return;
+    default:
+        if (d)
+            d->OK_Stop(QStringLiteral("Nie udało się zmienić datowania karty.<br>Datowanie karty pozostało "
+                                      "bez zmian."));
         return;
     }
     Tag = 10;

@@ -77,8 +77,6 @@ public:
     int ilez;
     int Tag = 0;  // 10 when the new dating was stored
 
-    // A card of the workstation with the dating in the four boxes exists.
-    bool czyJest();
     void XiButton1Click();  // "OK"
     void XiButton2Click();  // "Anuluj"
     int exec() override;
@@ -90,10 +88,6 @@ protected:
 
 private:
     void setUp();
-    bool store();
-    // Why the card cannot be moved any more: deleted, or moved by another
-    // station since the form read it; empty when it is as it was read.
-    QString zmienionaGdzieIndziej();
     TK_DB &m_db;
     TKK &m_kk;
     TKartaRec m_read;  // the card as the form read it (id 0: not there)

@@ -1,5 +1,6 @@
 #include "cards/ui/kartavedytor.h"
 
+#include "cards/kartakomendy.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/multiedit.h"
@@ -795,115 +796,83 @@ void TKarta_VEdytor::XiButton2Click()
 
 bool TKarta_VEdytor::store()
 {
+    TZeph_Dialog *d = m_db.X.D;
+    const int user = m_db.X.USR ? m_db.X.USR->CU.id : 0;
+    const QString datowanie =
+        kartawartosci::DatowanieText(m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien, m_kk.DT.zmiana);
+    // What the operator agreed to store over: the card as read, or as
+    // another station left it when the operator said to overwrite that.
+    TKartaRec seen = m_read;
+    bool asNew = mode == 0;
+    id_out = 0;
     try {
         // The connection broke at the last try: joined again first, so what
         // was typed is stored once the server is back (no restart, which
         // would lose it).
         m_db.PolaczZnowuPoPrzerwaniu();
-        if (wzorZmieniony()) {
-            if (m_db.X.D)
-                m_db.X.D->OK_Stop(QStringLiteral("Wzór karty stanowiska <b>") + RichEscape(m_kk.CS.nazwa)
-                                  + QStringLiteral("</b> został zmieniony na innym komputerze od chwili otwarcia "
-                                                   "karty: zapisana według starego wzoru liczyłaby się źle.<br>"
-                                                   "Karty nie zapisano. Wpisane wartości zostają w oknie: przepisz "
-                                                   "je, zamknij okno i otwórz kartę ponownie."));
-            return false;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const kartakomendy::TWynikKomendy r =
+                asNew ? kartakomendy::NowaKarta(m_db.pFIBDatabase1, m_kk, m_wzor, Wartosci(), user)
+                      : kartakomendy::ZapiszWartosci(m_db.pFIBDatabase1, m_kk, m_wzor, seen, Wartosci(), user);
+            switch (r.wynik) {
+            case kartakomendy::TWynik::Zapisano: id_out = r.id; return true;
+            case kartakomendy::TWynik::WzorZmieniony:
+                // Stop classes, methods and the shift count decide what a card
+                // stores (class sums, working time).
+                if (d)
+                    d->OK_Stop(QStringLiteral("Wzór karty stanowiska <b>") + RichEscape(m_kk.CS.nazwa)
+                               + QStringLiteral("</b> został zmieniony na innym komputerze od chwili otwarcia "
+                                                "karty: zapisana według starego wzoru liczyłaby się źle.<br>"
+                                                "Karty nie zapisano. Wpisane wartości zostają w oknie: przepisz "
+                                                "je, zamknij okno i otwórz kartę ponownie."));
+                return false;
+            case kartakomendy::TWynik::DatowanieZajete:
+                if (d)
+                    d->OK_Stop(DatowanieZajeteText(datowanie));
+                return false;
+            case kartakomendy::TWynik::StanowiskoUsuniete:
+                throw EFibError(kartawartosci::StanowiskoUsunieteText());
+            case kartakomendy::TWynik::UsunietaGdzieIndziej:
+                // Gone since it was opened: stored again as a new card, if wanted.
+                if (!d
+                    || !d->YesNo(KartaUsunietaText() + QStringLiteral("<br>Zapisać ją jako nową kartę z datowaniem <b>")
+                                     + datowanie + QStringLiteral("</b> ?"),
+                                 false))
+                    return false;
+                asNew = true;
+                continue;
+            case kartakomendy::TWynik::ZmienionaGdzieIndziej: {
+                cardstore::TOstatnieZdarzenie last;
+                {
+                    TFibTransaction tr(&m_db.pFIBDatabase1, TFibTrKind::Read);
+                    last = cardstore::OstatnieZdarzenie(tr, idd);
+                }
+                QString who = RichEscape(last.kto);
+                if (last.czas.isValid())
+                    who += (who.isEmpty() ? QString() : QStringLiteral(", ")) + Tmytime::DateTimeStr(last.czas);
+                if (!d
+                    || !d->YesNo(QStringLiteral("Karta została zmieniona na innym stanowisku od chwili jej otwarcia")
+                                     + (who.isEmpty() ? QString() : QStringLiteral(" (") + who + QLatin1Char(')'))
+                                     + QStringLiteral(".<br>Zapisać wpisane wartości w miejsce tamtych ?"),
+                                 true))
+                    return false;
+                seen = r.teraz;
+                continue;
+            }
+            case kartakomendy::TWynik::Odmowa:
+                if (d)
+                    d->OK_Stop(RichEscape(r.powod));
+                return false;
+            }
         }
-        if (mode == 0) {
-            TFibUnitOfWork uow(m_db.pFIBDatabase1);
-            return storeNew(uow) && (uow.Commit(), true);
-        }
-        return storeChanges();
+        return false;
     } catch (const EFibError &e) {
         const QString why = m_db.BladZapisuFormularza(e);
-        if (e.Kind == TFibErrorKind::UniqueViolation && m_db.X.D) {
-            m_db.X.D->OK_Stop(DatowanieZajeteText(kartawartosci::DatowanieText(
-                m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien, m_kk.DT.zmiana)));
-        } else if (m_db.X.D) {
-            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać karty"), m_db.pFIBDatabase1.DBName, why,
-                              QString());
-        }
+        if (d)
+            d->DBError(QStringLiteral("Nie udało się zapisać karty"), m_db.pFIBDatabase1.DBName, why, QString());
         id_out = 0;
         return false;
     }
-}
-
-bool TKarta_VEdytor::wzorZmieniony()
-{
-    // Stop classes, methods and the shift count decide what a card stores
-    // (class sums, working time): a card laid out by a template another
-    // station has changed since is not stored by it.
-    TFibTransaction tr(&m_db.pFIBDatabase1, TFibTrKind::Read);
-    const TStanowiskoRec s = cardstore::ReadStanowisko(tr, m_kk.CS.id);
-    if (s.id == 0)
-        return false;  // deleted: said where the card is stored
-    TKP now;
-    try {
-        now.FromBytes(s.karta);
-    } catch (const ETKPError &) {
-        return true;
-    }
-    return now.ToBytes() != m_wzor;
-}
-
-bool TKarta_VEdytor::storeNew(TFibTransaction &uow)
-{
-    const int user = m_db.X.USR ? m_db.X.USR->CU.id : 0;
-    id_out = kartawartosci::ZapiszNowa(uow, m_kk, Wartosci(), user);
-    return id_out > 0;
-}
-
-bool TKarta_VEdytor::storeChanges()
-{
-    TZeph_Dialog *d = m_db.X.D;
-    const int user = m_db.X.USR ? m_db.X.USR->CU.id : 0;
-    // What the operator agreed to store over: the card as read, or as
-    // another station left it when the operator said to overwrite that.
-    TKartaRec seen = m_read;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        TFibUnitOfWork uow(m_db.pFIBDatabase1);
-        const TKartaRec now = cardstore::ReadKarta(uow, idd, true);
-        if (now.id == 0) {
-            uow.Rollback();
-            // Gone since it was opened: stored again as a new card, if wanted.
-            if (!d
-                || !d->YesNo(KartaUsunietaText() + QStringLiteral("<br>Zapisać ją jako nową kartę z datowaniem <b>")
-                                 + kartawartosci::DatowanieText(m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien,
-                                                                m_kk.DT.zmiana)
-                                 + QStringLiteral("</b> ?"),
-                             false))
-                return false;
-            TFibUnitOfWork fresh(m_db.pFIBDatabase1);
-            if (!storeNew(fresh))
-                return false;
-            fresh.Commit();
-            return true;
-        }
-        // An approval given meanwhile counts as a change: the approver has
-        // not seen the values typed here.
-        if (!(kartawartosci::ZKarty(now) == kartawartosci::ZKarty(seen)) || now.ok != seen.ok) {
-            const cardstore::TOstatnieZdarzenie last = cardstore::OstatnieZdarzenie(uow, idd);
-            uow.Rollback();
-            QString who = RichEscape(last.kto);
-            if (last.czas.isValid())
-                who += (who.isEmpty() ? QString() : QStringLiteral(", "))
-                       + Tmytime::DateTimeStr(last.czas);
-            if (!d
-                || !d->YesNo(QStringLiteral("Karta została zmieniona na innym stanowisku od chwili jej otwarcia")
-                                 + (who.isEmpty() ? QString() : QStringLiteral(" (") + who + QLatin1Char(')'))
-                                 + QStringLiteral(".<br>Zapisać wpisane wartości w miejsce tamtych ?"),
-                             true))
-                return false;
-            seen = now;
-            continue;  // read it again under the lock
-        }
-        if (!kartawartosci::ZapiszZmiany(uow, m_kk, idd, Wartosci(), user))
-            continue;
-        uow.Commit();
-        id_out = idd;
-        return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- closing

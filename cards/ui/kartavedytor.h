@@ -123,13 +123,10 @@ private:
     void boxChanged();
     bool mayClose();
     bool store();
-    bool storeNew(TFibTransaction &uow);
-    bool storeChanges();
 
     TK_DB &m_db;
     TKK &m_kk;
     TKartaUwagiFn m_uwagi;
-    bool wzorZmieniony();  // throws EFibError
     TKartaRec m_read;  // the card as it was read (mode 1)
     QByteArray m_wzor; // the workstation's template the form was laid out by
     int m_user = 0;    // the id kept by "kartę wypełnił"

@@ -203,7 +203,7 @@ TEST_F(Dating, CorrectionRefusesTakenAndImpossibleDatings)
     EXPECT_EQ(dating(id), "2025-6-1/1");
 }
 
-TEST_F(Dating, CorrectionCancelAndFailedUpdate)
+TEST_F(Dating, CorrectionCancelAndADatingTakenOnTheCardsWorkstation)
 {
     const int id = card(4, 2025, 5, 10, 1);
     {
@@ -214,15 +214,15 @@ TEST_F(Dating, CorrectionCancelAndFailedUpdate)
         EXPECT_EQ(form.Tag, 0);
         EXPECT_EQ(dating(id), "2025-5-10/1");
     }
-    // The check looks at the current workstation; when the card belongs to
-    // another one whose dating is taken, the update itself fails: said, form stays.
+    // The dating is checked on the card's own workstation, whichever the
+    // window shows: a dating taken there is said, the form stays.
     const int other = card(9, 2025, 7, 7, 1);
     card(9, 2025, 7, 8, 1);
     TKarta_KDatowania form(k, kk, other, 3, nullptr);
     form.show();
     Find<QSpinBox>(&form, "SpinEdit3")->setValue(8);
     Click(&form, "XiButton1");
-    EXPECT_EQ(dlg->count("OK_Stop"), 1);
+    EXPECT_EQ(dlg->calls, QStringList{"OK_Note: Karta dla wybranej daty i zmiany jest już w systemie"});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Tag, 0);
     EXPECT_EQ(dating(other), "2025-7-7/1");
