@@ -23,9 +23,11 @@ TWynikKomendy wynik(TWynik w, int id = 0)
 }
 
 // Runs `body` in a unit of work of its own, again when another station's
-// write got in the way. `body` commits what it stores.
+// write got in the way. `body` commits what it stores. For a command that
+// stores a dating (`datowanie`), a unique key refused is the dating taken
+// by a card stored meanwhile.
 template <class Body>
-TWynikKomendy wJednostce(TFibDatabase &db, Body body)
+TWynikKomendy wJednostce(TFibDatabase &db, bool datowanie, Body body)
 {
     for (int proba = 1;; ++proba) {
         try {
@@ -34,7 +36,7 @@ TWynikKomendy wJednostce(TFibDatabase &db, Body body)
                 throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
             return body(uow);
         } catch (const EFibError &e) {
-            if (e.Kind == TFibErrorKind::UniqueViolation)
+            if (datowanie && e.Kind == TFibErrorKind::UniqueViolation)
                 return wynik(TWynik::DatowanieZajete);
             if (!FibLockConflict(e) || proba >= kProby)
                 throw;
@@ -75,7 +77,7 @@ bool tenSamDzien(const TKartaRec &a, const TKartaRec &b)
 
 TWynikKomendy KorektaDatowania(TFibDatabase &db, const TKartaRec &odczytana, int rok, int mc, int dz, int zr)
 {
-    return wJednostce(db, [&](TFibTransaction &uow) {
+    return wJednostce(db, true, [&](TFibTransaction &uow) {
         const TKartaRec teraz = cardstore::ReadKarta(uow, odczytana.id, true);
         if (teraz.id == 0 || odczytana.id == 0)
             return wynik(TWynik::UsunietaGdzieIndziej);
@@ -96,7 +98,7 @@ TWynikKomendy KorektaDatowania(TFibDatabase &db, const TKartaRec &odczytana, int
 TWynikKomendy NowaKarta(TFibDatabase &db, const TKK &kk, const QByteArray &wzor, const TKartaWartosci &w,
                         int user)
 {
-    return wJednostce(db, [&](TFibTransaction &uow) {
+    return wJednostce(db, true, [&](TFibTransaction &uow) {
         const std::optional<QByteArray> teraz = wzorZablokowany(uow, kk.CS.id);
         if (!teraz)
             return wynik(TWynik::StanowiskoUsuniete);
@@ -113,7 +115,7 @@ TWynikKomendy NowaKarta(TFibDatabase &db, const TKK &kk, const QByteArray &wzor,
 TWynikKomendy ZapiszWartosci(TFibDatabase &db, const TKK &kk, const QByteArray &wzor, const TKartaRec &widziana,
                              const TKartaWartosci &w, int user)
 {
-    return wJednostce(db, [&](TFibTransaction &uow) {
+    return wJednostce(db, false, [&](TFibTransaction &uow) {
         const std::optional<QByteArray> wzorTeraz = wzorZablokowany(uow, kk.CS.id);
         const TKartaRec teraz = cardstore::ReadKarta(uow, widziana.id, true);
         if (teraz.id == 0 || widziana.id == 0)
@@ -133,6 +135,33 @@ TWynikKomendy ZapiszWartosci(TFibDatabase &db, const TKK &kk, const QByteArray &
             return wynik(TWynik::UsunietaGdzieIndziej);
         uow.Commit();
         return wynik(TWynik::Zapisano, teraz.id);
+    });
+}
+
+TWynikKomendy UstawStatus(TFibDatabase &db, int idk, int idSt, int status, int user)
+{
+    return wJednostce(db, false, [&](TFibTransaction &uow) {
+        const TKartaRec k = cardstore::ReadKarta(uow, idk, true);
+        if (k.id == 0)
+            return wynik(TWynik::UsunietaGdzieIndziej);
+        if (k.ok == status) {
+            TWynikKomendy r = wynik(TWynik::Odmowa, k.id);
+            r.powod = QStringLiteral("Karta ma już ten status.");
+            return r;
+        }
+        if (!cardstore::SetKartaStatus(uow, idk, status, user))
+            return wynik(TWynik::UsunietaGdzieIndziej);
+        const auto quoted = [](int s) { return QLatin1Char('"') + TKK::GetStatusName(s, false) + QLatin1Char('"'); };
+        TKartaZdarzenie e;
+        e.czas = QDateTime::currentDateTime();
+        e.typ = 3;
+        e.id_kk = idk;
+        e.id_st = idSt;
+        e.id_user = user;
+        e.ev = QStringLiteral("Zmiana statusu  z ") + quoted(k.ok) + QStringLiteral(" na ") + quoted(status);
+        cardstore::InsertZdarzenie(uow, e);
+        uow.Commit();
+        return wynik(TWynik::Zapisano, idk);
     });
 }
 

@@ -55,4 +55,9 @@ TWynikKomendy NowaKarta(TFibDatabase &db, const TKK &kk, const QByteArray &wzor,
 TWynikKomendy ZapiszWartosci(TFibDatabase &db, const TKK &kk, const QByteArray &wzor, const TKartaRec &widziana,
                              const TKartaWartosci &w, int user);
 
+// Sets card `idk`'s status (karty.ok, 0–3) for `user` and writes the
+// event "Zmiana statusu  z … na …" naming the status it really replaced;
+// Odmowa when the card already has it (nothing written).
+TWynikKomendy UstawStatus(TFibDatabase &db, int idk, int idSt, int status, int user);
+
 }  // namespace kartakomendy

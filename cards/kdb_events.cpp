@@ -2,6 +2,7 @@
 #include "cards/kdb.h"
 #include "cards/cardphotos.h"
 #include "cards/cardstore.h"
+#include "cards/kartakomendy.h"
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 
@@ -12,11 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString quotedStatus(int status)
-{
-    return QLatin1Char('"') + TKK::GetStatusName(status, false) + QLatin1Char('"');
-}
 
 // Lines of a stored list, as the list boxes show them (no empty last line).
 QStringList splitLines(const QString &text)
@@ -76,8 +72,9 @@ int TK_DB::CommentToLog(int idk, int id_st)
         if (!uow.Active())
             throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
         // A note on a card another station deleted would be kept where
-        // nobody sees it.
-        if (idk > 0 && cardstore::ReadKarta(uow, idk).id == 0)
+        // nobody sees it; the card stays locked until the note is stored,
+        // so a deletion waits for it.
+        if (idk > 0 && cardstore::ReadKarta(uow, idk, true).id == 0)
             throw EFibError(kartawartosci::KartaUsunietaText());
         const int idev = EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
         // The note and its photos are stored together or not at all.
@@ -140,20 +137,8 @@ bool TK_DB::SetStatus(int idk, int ids, int astatus)
 {
     try {
         // The status and its event are one write: both or neither.
-        TFibUnitOfWork uow(pFIBDatabase1);
-        const TKartaRec k = cardstore::ReadKarta(uow, idk);
-        const int old = k.id != 0 ? k.ok : -1;
-        if (old == astatus)
-            return false;
-        // A card that is gone gets no event.
-        if (!cardstore::SetKartaStatus(uow, idk, astatus, X.USR ? X.USR->CU.id : 0))
-            return false;
-        EventToLog(uow, idk, ids,
-                   QStringLiteral("Zmiana statusu  z ") + quotedStatus(old) + QStringLiteral(" na ")
-                       + quotedStatus(astatus),
-                   3);
-        uow.Commit();
-        return true;
+        return kartakomendy::UstawStatus(pFIBDatabase1, idk, ids, astatus, X.USR ? X.USR->CU.id : 0).wynik
+               == kartakomendy::TWynik::Zapisano;
     } catch (const EFibError &e) {
         Fib.Trace(QStringLiteral("SetStatus"), e);
         return false;

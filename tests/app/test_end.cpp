@@ -99,6 +99,11 @@ struct Plant {
     }
 };
 
+// Ended by the signal itself, not by the watchdog that forces status 1 after
+// 5 s: well inside that, whatever the load of the machine (a sanitized build
+// on a busy machine takes a second to unwind). How fast is not measured here.
+constexpr qint64 kNotTheWatchdog = 4000;
+
 // Sends `sig` and waits; the time it took, -1 when it did not end.
 qint64 endWith(QProcess &p, int sig)
 {
@@ -133,7 +138,7 @@ TEST(EndFromOutside, WithTheStartUpQuestionOpen)
         QThread::msleep(300);  // the password question is up
         const qint64 took = endWith(*p, sig);
         ASSERT_GE(took, 0) << "did not end";
-        EXPECT_LT(took, 1000);
+        EXPECT_LT(took, kNotTheWatchdog);
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
         QString why;
@@ -179,7 +184,7 @@ TEST(EndFromOutside, WithAServerIniMessageOnScreenOrAServerThatNeverAnswers)
         QThread::msleep(1500);
         const qint64 took = endWith(*p, SIGTERM);
         ASSERT_GE(took, 0) << "did not end";
-        EXPECT_LT(took, 1000);
+        EXPECT_LT(took, kNotTheWatchdog);
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
     }
@@ -260,7 +265,7 @@ TEST(EndFromOutside, WhileIdleAfterALogin)
     x.terminate();
     x.waitForFinished(3000);
     ASSERT_GE(took, 0) << "did not end";
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, kNotTheWatchdog);
     EXPECT_EQ(p->exitCode(), 0);
     QString why;
     EXPECT_TRUE(plant.opens(&why)) << why.toStdString();

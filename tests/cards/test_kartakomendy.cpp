@@ -184,3 +184,19 @@ TEST_F(CardCommands, ValuesChangedElsewhereAreNotOverwritten)
     testdb::Exec(*f.db, "execute procedure karta_delete(:id)", {seen.id});
     EXPECT_EQ(kartakomendy::ZapiszWartosci(a, kk, wzor, read(seen.id), w, 7).wynik, TWynik::UsunietaGdzieIndziej);
 }
+
+// A status is set on the card as it is when its lock is granted: the event
+// names the status another station set meanwhile, not the one read before.
+TEST_F(CardCommands, AStatusEventNamesTheStatusItReallyReplaced)
+{
+    const int id = card(20);
+    const auto r = whileHeld("update karty set ok = 2 where id = ?", {id},
+                             [&] { return kartakomendy::UstawStatus(a, id, kk.CS.id, 1, 7); });
+    EXPECT_EQ(r.wynik, TWynik::Zapisano);
+    EXPECT_EQ(testdb::Scalar(*f.db, "select ok || '/' || id_u_ok from karty where id = :id", {id}).toString(), "1/7");
+    EXPECT_EQ(testdb::Scalar(*f.db, "select ev from kev where id_kk = :id", {id}).toString(),
+              "Zmiana statusu  z \"niepewna\" na \"zatwierdzona\"");
+    EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 1, 7).wynik, TWynik::Odmowa);
+    testdb::Exec(*f.db, "execute procedure karta_delete(:id)", {id});
+    EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 0, 7).wynik, TWynik::UsunietaGdzieIndziej);
+}
