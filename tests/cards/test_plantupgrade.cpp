@@ -4,6 +4,8 @@
 // the keys of cards and events mean for two stations writing at once.
 #include "cards/cardlists.h"
 #include "cards/cardstore.h"
+#include "cards/kartawartosci.h"
+#include "cards/tkk.h"
 #include "services/db/backupfile.h"
 #include "services/db/dbcreate.h"
 #include "services/db/fibdataset.h"
@@ -15,9 +17,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -248,6 +252,34 @@ TEST(PlantUpgrade, TwoStationsCannotLeaveACardWithoutWorkstationOrAnEventWithout
     }
     EXPECT_EQ(rows(*a, "select count(*) from karty"), QStringList{"0"});
     EXPECT_EQ(rows(*a, "select count(*) from kev"), QStringList{"0"});
+
+    // The workstation goes while B stores a card through the editor's
+    // routine: B's read still finds it (A has not committed), the database
+    // refuses the card once A commits, and B is told so in Polish.
+    {
+        testdb::Exec(*a, "insert into stanowiska (id, nazwa) values (4, 'Wiertarka')");
+        TKK kk;
+        kk.reset();
+        kk.CS.id = 4;
+        kk.DT.rok = 2026, kk.DT.miesiac = 3, kk.DT.dzien = 4, kk.DT.zmiana = 1;
+        TFibUnitOfWork wa(*a);
+        cardstore::DeleteStanowisko(wa, 4);
+        std::thread commit([&] {
+            QThread::msleep(500);
+            wa.Commit();
+        });
+        QString message = QStringLiteral("zapisano");
+        try {
+            TFibUnitOfWork wb(*b);
+            kartawartosci::ZapiszNowa(wb, kk, TKartaWartosci(), 0);
+            wb.Commit();
+        } catch (const EFibError &e) {
+            message = e.Message;
+        }
+        commit.join();
+        EXPECT_EQ(message, kartawartosci::StanowiskoUsunieteText());
+        EXPECT_EQ(rows(*a, "select count(*) from karty"), QStringList{"0"});
+    }
 
     // The other order: B's card not yet committed, A's delete of its
     // workstation waits for it and gives up; B's card is stored with its
