@@ -85,14 +85,20 @@ void ZdarzeniaSelect(TFibDataSet &ds, const TZdarzeniaFiltr &f)
                                    "nullif((select count(*) from fotografie F where F.idp = 1 and F.id1 = E.id), 0) "
                                    "as zdjecia from KEV E  "),
                     QStringLiteral("left join zeph_users U1 on u1.id = E.id_user"),
-                    QStringLiteral("where e.id_kk =:idkk")};
+                    // Events of no card (id_kk null, older databases wrote 0) belong to
+                    // their workstation: another one's are not shown beside its empty card list.
+                    f.id_kk != 0 ? QStringLiteral("where e.id_kk =:idkk")
+                                 : QStringLiteral("where e.id_kk is null and e.id_st =:idst")};
     if (f.tylko_notatki)
         sql << QStringLiteral("and e.typ=4");
     if (f.osoba)
         sql << QStringLiteral("and e.id_user=:idu");
     sql << QStringLiteral("order by czas desc");
     reset(ds, sql);
-    ds.SetParam(QStringLiteral("idkk"), f.id_kk);
+    if (f.id_kk != 0)
+        ds.SetParam(QStringLiteral("idkk"), f.id_kk);
+    else
+        ds.SetParam(QStringLiteral("idst"), f.id_st);
     if (f.osoba)
         ds.SetParam(QStringLiteral("idu"), f.id_user);
 }

@@ -22,7 +22,8 @@ struct TKartyFiltr {
 };
 
 struct TZdarzeniaFiltr {
-    int id_kk = 0;
+    int id_kk = 0;               // 0 = no card: the workstation's own events
+    int id_st = 0;               // the workstation, for id_kk 0
     bool tylko_notatki = false;  // only the notes (type 4)
     bool osoba = false;          // only the events of user `id_user`
     int id_user = 0;

@@ -212,8 +212,8 @@ int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int
     base.zr = kk.DT.zmiana;
     base.ok = 0;
     base.id_u_ok = 0;
-    // The database keeps no link from a card to its workstation: a card of
-    // a deleted workstation would be stored where nobody sees it.
+    // A card of a deleted workstation is refused by the database too (its
+    // key); read first, the usual case is said before the card is built.
     {
         TFibQuery q(uow);
         q.SQL = {QStringLiteral("select id from stanowiska where id = :id")};
@@ -225,7 +225,15 @@ int ZapiszNowa(TFibTransaction &uow, const TKK &kk, const TKartaWartosci &w, int
     const TKartaRec row = Wiersz(kk, w, base);
     if (const QStringList bad = Ujemne(kk, row); !bad.isEmpty())
         throw EFibError(UjemneText(bad), TFibErrorKind::Check);
-    const int id = cardstore::InsertKarta(uow, row);
+    int id = 0;
+    try {
+        id = cardstore::InsertKarta(uow, row);
+    } catch (const EFibError &e) {
+        // Deleted on another computer after the read above.
+        if (e.Kind == TFibErrorKind::ForeignKey)
+            throw EFibError(StanowiskoUsunieteText(), e.Kind, e.SQLCode, e.GDSCode);
+        throw;
+    }
     event(uow, id, kk.CS.id, 0, QStringLiteral("Dodano nową kartę") + StanText(w.status), eventUser, czas);
     return id;
 }

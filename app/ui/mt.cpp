@@ -155,7 +155,7 @@ QString TMT::CzasText(int zr, int rok, int mc, int dz) { return KartaCzasText(zr
 
 void TMT::dsk_TimeScroll(TFibDataSet *)
 {
-    // An empty card list has already emptied the events (K_Get).
+    // An empty card list has already shown the workstation's events of no card (K_Get).
     if (!DSA.NoRecord(2))
         EV_Get();
 }
@@ -164,6 +164,7 @@ void TMT::EV_Get()
 {
     TZdarzeniaFiltr filtr = form->EventFilter();
     filtr.id_kk = DSA.ID(2);
+    filtr.id_st = DSA.ID(1);
     reload(3, DO_EV, [&](TFibDataSet &ds) { ZdarzeniaSelect(ds, filtr); });
 }
 

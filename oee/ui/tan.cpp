@@ -235,6 +235,7 @@ void TAN::EV_Get()
         return;
     TZdarzeniaFiltr f;
     f.id_kk = DSA.ID(1);
+    f.id_st = KK.CS.id;
     f.tylko_notatki = F.CheckBox_notatki->isChecked();
     f.osoba = F.MultiFiltr_pracownik->filtr_on();
     f.id_user = F.MultiFiltr_pracownik->idd;

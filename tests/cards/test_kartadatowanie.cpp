@@ -48,6 +48,7 @@ protected:
 
     int card(int station, int rok, int mc, int dz, int zr)
     {
+        testdb::Workstation(*f.db, station);
         return testdb::Scalar(*f.db,
                               "insert into karty (id_sr, rok, mc, dz, zr) values (:s, :r, :m, :d, :z) returning id",
                               {station, rok, mc, dz, zr})

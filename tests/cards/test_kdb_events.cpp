@@ -29,6 +29,7 @@ protected:
 
     int card(int station, int ok, int shift = 1)
     {
+        testdb::Workstation(*f.db, station);
         return testdb::Scalar(*f.db,
                               "insert into karty (id_sr, rok, mc, dz, zr, ok) values (:s, 2025, 5, 6, :z, :ok) "
                               "returning id",
@@ -160,8 +161,9 @@ TEST_F(CardEvents, Comments)
 
 TEST_F(CardEvents, EventTextIsCutAndFailuresAreSilentButATypedNoteIsNot)
 {
-    k.EventToLog(1, 2, QString(2001, QLatin1Char('a')) + "b", 0);
-    EXPECT_EQ(events(), QStringList{"0|1|2|7|0|" + QString(2000, QLatin1Char('a'))});
+    const int id = card(2, 0);
+    k.EventToLog(id, 2, QString(2001, QLatin1Char('a')) + "b", 0);
+    EXPECT_EQ(events(), QStringList{QStringLiteral("0|%1|2|7|0|").arg(id) + QString(2000, QLatin1Char('a'))});
 
     k.pFIBDatabase1.Close();
     EXPECT_EQ(k.EventToLog(1, 2, "x", 1), 0);

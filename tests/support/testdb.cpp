@@ -78,6 +78,15 @@ QVariant Scalar(TFibDatabase &db, const QString &sql, const QVariantList &params
     return v;
 }
 
+void Workstation(TFibDatabase &db, int id)
+{
+    Exec(db, QStringLiteral("update or insert into stanowiska (id, nazwa) values (:id, :nazwa) matching (id)"),
+         {id, QStringLiteral("Stanowisko %1").arg(id)});
+    Exec(db, QStringLiteral("select gen_id(gen_stanowiska_id, maxvalue(0, :id - gen_id(gen_stanowiska_id, 0))) "
+                            "from rdb$database"),
+         {id});
+}
+
 }  // namespace testdb
 
 DbFixture::DbFixture()

@@ -23,6 +23,9 @@ void OpenToServer(const QString &dir);
 void Exec(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
 // Reads the first column of the first row.
 QVariant Scalar(TFibDatabase &db, const QString &sql, const QVariantList &params = {});
+// Makes workstation `id` when there is none (a card needs a stored one) and
+// moves the id generator past it, so a workstation stored later gets a new id.
+void Workstation(TFibDatabase &db, int id);
 }  // namespace testdb
 
 // A connection, a transaction and a query on this run's database, and the
