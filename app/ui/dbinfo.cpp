@@ -73,19 +73,9 @@ void TZeph_DB_DBINFO::fill(TFibDatabase *db, QLineEdit *edit, QLabel *label)
 
 qint64 TZeph_DB_DBINFO::DatabaseSize(TFibDatabase &db)
 {
-    if (!db.Connected())
-        return -1;
-    TFibTransaction tr(&db, TFibTrKind::Read);
-    TFibQuery q(&db, &tr);
     try {
-        q.SQL = QStringList{QStringLiteral("select mon$page_size * mon$pages from mon$database")};
-        q.ExecQuery();
-        const qint64 size = q.Eof() ? -1 : q.Fields(0).toLongLong();
-        q.Close();
-        tr.Rollback();
-        return size;
+        return FibDatabaseSize(db);
     } catch (const EFibError &e) {
-        tr.Rollback();
         last_error = e.Message;
         FibTrace(QStringLiteral("Rozmiar bazy danych"), e);
         return -1;

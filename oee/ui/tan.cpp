@@ -2,6 +2,7 @@
 
 #include "cards/cardimages.h"
 #include "cards/cardrights.h"
+#include "cards/cardstore.h"
 #include "cards/cardlists.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
@@ -93,13 +94,8 @@ void TAN::Build()
     // The two descriptions of the workstation.
     try {
         TFibTransaction tr(&DM.pFIBDatabase1, TFibTrKind::Read);
-        TFibQuery q(&DM.pFIBDatabase1, &tr);
-        q.SQL = QStringList{QStringLiteral("select opis, opis2 from stanowiska where id = :id")};
-        q.SetParam(QStringLiteral("id"), KK.CS.id);
-        tr.StartTransaction();
-        q.ExecQuery();
-        F.ShowOpisy(q.Eof() ? QString() : q.FieldByName(QStringLiteral("opis")).toString(),
-                    q.Eof() ? QString() : q.FieldByName(QStringLiteral("opis2")).toString());
+        const TStanowiskoRec s = cardstore::ReadStanowisko(tr, KK.CS.id);
+        F.ShowOpisy(s.opis, s.opis2);
     } catch (const EFibError &e) {
         X.D->PlainMessage(e.Message);
     }

@@ -66,6 +66,20 @@ bool FibLockConflict(const EFibError &e)
            || e.GDSCode == isc_update_conflict;
 }
 
+qint64 FibDatabaseSize(TFibDatabase &db)
+{
+    if (!db.Connected())
+        return -1;
+    TFibTransaction tr(&db, TFibTrKind::Read);
+    TFibQuery q(&db, &tr);
+    q.SQL = QStringList{QStringLiteral("select mon$page_size * mon$pages from mon$database")};
+    q.ExecQuery();
+    const qint64 size = q.Eof() ? -1 : q.Fields(0).toLongLong();
+    q.Close();
+    tr.Rollback();
+    return size;
+}
+
 bool FibDiskFull(const QString &engineText)
 {
     return engineText.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)

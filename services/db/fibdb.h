@@ -160,6 +160,10 @@ public:
     explicit TFibUnitOfWork(TFibDatabase &db);  // throws EFibError
 };
 
+// The size of the database's file in bytes (its pages); -1 when it is not
+// connected. Throws EFibError.
+qint64 FibDatabaseSize(TFibDatabase &db);
+
 // One statement with named parameters (":name"; "?" binds by position). A
 // select keeps its current row, also after its transaction has ended.
 class TFibQuery {
