@@ -62,11 +62,11 @@ int main(int argc, char **argv)
         TXDorskPlus &X = XDP();
         X.SetDialog(std::make_unique<TQtDialog>());
         TZeph_Dialog *dialog = X.D;
-        VS().myFib->ShowMessage = [dialog](const QString &m) { dialog->PlainMessage(m); };
 
         TKeychainPasswordStore rememberedPassword;
         {
             TOrbanta program(X);
+            program.Fib->ShowMessage = [dialog](const QString &m) { dialog->PlainMessage(m); };
             program.Create(&rememberedPassword);
             g_program = &program;
             g_previous = qInstallMessageHandler(messages);
@@ -122,7 +122,6 @@ int main(int argc, char **argv)
             qInstallMessageHandler(g_previous);
             g_program = nullptr;
         }
-        VS().myFib->ShowMessage = nullptr;
     }
     // The client library's own end, once, after every attachment is closed.
     FibEndProcess();

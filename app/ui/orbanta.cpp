@@ -12,6 +12,7 @@
 #include "framework/ui/frameworkservices.h"
 #include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
+#include "services/db/myfibdatabase.h"
 #include "services/dialogs/formsdata.h"
 #include "services/log/zephlog.h"
 #include "services/ui/forms/formsbase.h"
@@ -19,7 +20,7 @@
 #include "services/utils/veltrax.h"
 #include "users/ui/usersadmin.h"
 
-TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG) {}
+TOrbanta::TOrbanta(TXDorskPlus &x) : X(x), Debug(x.CFG), Fib(std::make_unique<TmyFibDataBase>()) {}
 
 TOrbanta::~TOrbanta()
 {
@@ -45,7 +46,7 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
 
     // The data module: who the program is, its profiles and permissions,
     // the configuration's start.
-    DM = std::make_unique<TK_DB>(X, *VS().myFib);
+    DM = std::make_unique<TK_DB>(X, *Fib);
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();

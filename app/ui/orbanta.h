@@ -11,6 +11,7 @@
 class TForm_main;
 class TK_DB;
 class TK_Factory;
+class TmyFibDataBase;
 class TMT;
 class TRememberedPasswordStore;
 class TXDorskPlus;
@@ -26,6 +27,8 @@ public:
 
     TXDorskPlus &X;
     TXZephDebug Debug;
+    // The statement routines of the program's data module.
+    std::unique_ptr<TmyFibDataBase> Fib;
     std::unique_ptr<TK_Factory> Factory;
     std::unique_ptr<TK_DB> DM;
     std::unique_ptr<TMT> Controller;

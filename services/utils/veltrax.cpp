@@ -1,6 +1,5 @@
 #include "services/utils/veltrax.h"
 
-#include "services/db/myfibdatabase.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -201,13 +200,6 @@ quint32 TmyLogic::ChangeBit(quint32 n, int nr, bool state)
 }
 
 // ---- TVeltrasys ------------------------------------------------------------
-
-TVeltrasys::TVeltrasys() : myFib(new TmyFibDataBase) {}
-
-TVeltrasys::~TVeltrasys()
-{
-    delete myFib;
-}
 
 TVeltrasys &VS()
 {

@@ -162,15 +162,10 @@ public:
     static TColor randomcolor();
 };
 
-class TmyFibDataBase;
-
 // The utility object: one per process, reached through VS().
 class TVeltrasys {
 public:
-    TVeltrasys();
-    ~TVeltrasys();
     Tmysystem mySystem;
-    TmyFibDataBase *myFib;  // the statement routines (owned)
     TmyStr myStr;
     Tmyfile myFile;
     Tmytime myTime;

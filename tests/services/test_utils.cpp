@@ -380,7 +380,6 @@ TEST(UtilsGraph, GradientGrayScaleAndThumbnail)
 TEST(UtilsObject, OneInstanceWithTheStatementRoutines)
 {
     EXPECT_EQ(&VS(), &VS());
-    EXPECT_NE(VS().myFib, nullptr);
     EXPECT_EQ(VS().myStr.MyFormatFloat("0.0", 1.25), "1.3");
 }
 
