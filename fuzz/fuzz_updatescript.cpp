@@ -1,7 +1,8 @@
 // The structure-update script compiler (no database): any text gives
 // commands made only of the lines after their "##" line, in order, without
 // comments or empty lines, at most 200 of them with the rest counted as
-// dropped, and the text before the first "##" in slot 0 (never run).
+// dropped, and the text before the first "##" in slot 0 (never run); the
+// destructive-command check names only kept commands.
 #include "services/db/updatescript.h"
 #include "services/utils/win1250.h"
 
@@ -54,5 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     if (u->UsedCount() > kept || u->FailedCount() != 0)
         std::abort();
+
+    // The check for commands that destroy data reads every kept command,
+    // their comments and quoted texts left out; each finding names one.
+    for (const QString &d : u->DestructiveCommands()) {
+        bool ok = false;
+        const int n = d.section(QLatin1Char(' '), 1, 1).chopped(1).toInt(&ok);
+        if (!d.startsWith(QLatin1String("polecenie ")) || !ok || n < 1 || n > kept || !u->ucommands[n].use)
+            std::abort();
+    }
     return 0;
 }
