@@ -2,6 +2,7 @@
 // window, its card list, the summary of all cards with their charts and the
 // detail of the first card), reloading a month, and selecting another card
 // (its texts, its three charts and its events). Widgets are drawn offscreen.
+#include "app/polaczenia.h"
 #include "bench/benchdb.h"
 #include "cards/kdb.h"
 #include "oee/ui/analiza.h"
@@ -27,7 +28,8 @@ Bench &bench()
     static Bench *b = [] {
         auto *r = new Bench;
         benchdb::Ensure();
-        r->dm = std::make_unique<TK_DB>(r->X, r->fib);
+        r->dm = std::make_unique<TK_DB>(r->X.CFG, r->X.DBTools, r->fib);
+        PolaczModulDanych(r->X, *r->dm);
         benchdb::OpenOn(r->dm->pFIBDatabase1, benchdb::Path());
         benchdb::Station(r->dm->pFIBDatabase1, r->kk);
         return r;

@@ -2,6 +2,7 @@
 // (laid out and filled from the database) and storing it again (the check
 // for another station's change, the update and the event in one unit of
 // work). Widgets are drawn offscreen.
+#include "app/polaczenia.h"
 #include "bench/benchdb.h"
 #include "cards/kdb.h"
 #include "cards/ui/kartavedytor.h"
@@ -27,7 +28,8 @@ Bench &bench()
     static Bench *b = [] {
         auto *r = new Bench;
         benchdb::Ensure();
-        r->dm = std::make_unique<TK_DB>(r->X, r->fib);
+        r->dm = std::make_unique<TK_DB>(r->X.CFG, r->X.DBTools, r->fib);
+        PolaczModulDanych(r->X, *r->dm);
         benchdb::OpenOn(r->dm->pFIBDatabase1, benchdb::Path());
         benchdb::Station(r->dm->pFIBDatabase1, r->kk);
         TFibTransaction tr(&r->dm->pFIBDatabase1, TFibTrKind::Read);

@@ -2,39 +2,38 @@
 
 #include "cards/cardrights.h"
 
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
+#include "services/db/dbtools.h"
 #include "services/db/dbcreate.h"
 #include "services/db/structure.h"
 #include "services/db/myfibdatabase.h"
 
 #include <QFileInfo>
 
-TK_DB::TK_DB(TXDorskPlus &x, TmyFibDataBase &fib) : X(x), Fib(fib)
+TK_DB::TK_DB(TZephConfig &cfg, TZeph_DBTools &tools, TmyFibDataBase &fib) : CFG(cfg), DBTools(tools), Fib(fib)
 {
     pFIBDatabase1.SQLDialect = 3;
     pFIBDatabaseFOTO.SQLDialect = 1;
     pFIBDatabaseFILE.SQLDialect = 1;
     pFIBDatabase1.OnError = [this](const EFibError &e, bool &raise) { pFibErrorHandler1FIBErrorEvent(e, raise); };
-    X.USR = &Usr;
 }
 
 TK_DB::~TK_DB()
 {
-    if (X.DBTools.Fib == &Fib)
-        X.DBTools.Fib = nullptr;
-    if (X.CFG.DB.BaseDataBase == &pFIBDatabase1) {
-        X.CFG.DB.BaseDataBase = nullptr;
-        X.CFG.DB.TOOLIBQ = nullptr;
-        X.CFG.DB.FOTODataBase = nullptr;
-        X.CFG.DB.Foto_TOOL_IBQ = nullptr;
-        X.CFG.DB.FileDataBase = nullptr;
-        X.CFG.DB.File_TOOL_IBQ = nullptr;
+    if (DBTools.Fib == &Fib)
+        DBTools.Fib = nullptr;
+    if (CFG.DB.BaseDataBase == &pFIBDatabase1) {
+        CFG.DB.BaseDataBase = nullptr;
+        CFG.DB.TOOLIBQ = nullptr;
+        CFG.DB.FOTODataBase = nullptr;
+        CFG.DB.Foto_TOOL_IBQ = nullptr;
+        CFG.DB.FileDataBase = nullptr;
+        CFG.DB.File_TOOL_IBQ = nullptr;
     }
 }
 
 void TK_DB::DataModuleCreate()
 {
-    TZephConfig &CFG = X.CFG;
     // 1. Configuration values.
     CFG.S.AppName = QStringLiteral("Orbanta");
     CFG.S.nr_wersji_bazy = OrbantaStructureVersion();
@@ -46,7 +45,7 @@ void TK_DB::DataModuleCreate()
     CFG.S.GuideFileName = QStringLiteral("orbanta_podrecznik.pdf");
     CFG.S.useGuide = true;
     CFG.DB.BaseDataBase = &pFIBDatabase1;
-    X.DBTools.Fib = &Fib;
+    DBTools.Fib = &Fib;
     CFG.DB.TOOLIBQ = &pFIBQueryP1;
     CFG.DB.Use_DataBase_Foto = false;
     CFG.DB.FOTODataBase = &pFIBDatabaseFOTO;
@@ -59,18 +58,18 @@ void TK_DB::DataModuleCreate()
     RegisterUserModule();
 
     // 5. Folders, settings files, server path.
-    CFG.Start(&X.DBTools, X.D);
+    CFG.Start(&DBTools, Komunikaty);
     if (CFG.A.SerwerIni)
         Usr.ReadPasswordSettings(*CFG.A.SerwerIni);
 }
 
 bool TK_DB::EnsureLocalDatabase(QString *error)
 {
-    const QString name = X.DBTools.NetworkDatabaseName(MainDatabaseFileName());
+    const QString name = DBTools.NetworkDatabaseName(MainDatabaseFileName());
     if (!IsLocalDatabaseName(name) || QFileInfo::exists(name))
         return true;
-    const QString user = X.DBTools.dbc_login.section(QLatin1Char('='), 1);
-    const QString password = X.DBTools.dbc_password.section(QLatin1Char('='), 1);
+    const QString user = DBTools.dbc_login.section(QLatin1Char('='), 1);
+    const QString password = DBTools.dbc_password.section(QLatin1Char('='), 1);
     const TDbCreateResult r = CreateFirebirdDatabase(name, user, password, OrbantaSchemaScript());
     if (!r.ok && error)
         *error = r.error;
@@ -111,6 +110,6 @@ bool TK_DB::TestUEK(int ids)
 
 void TK_DB::pFibErrorHandler1FIBErrorEvent(const EFibError &e, bool &raise)
 {
-    if (X.CFG.DB.AutoReconnect && e.Kind == TFibErrorKind::LostConnection)
+    if (CFG.DB.AutoReconnect && e.Kind == TFibErrorKind::LostConnection)
         raise = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The data module: owner of the program's database components, and the
-// place where the program tells the framework who it is.
+// The data module: owner of the program's database components and of the
+// login state, and the place where the program tells its configuration who
+// it is. It is given what it uses; the program wires it to the rest.
 #include "services/db/fibdb.h"
 #include "services/photo/zephfoto.h"
 #include "users/zephusr.h"
@@ -9,18 +10,29 @@
 #include <QStringList>
 #include <functional>
 
-class TXDorskPlus;
 class TmyFibDataBase;
+class TZephConfig;
+class TZeph_DBTools;
+class TZephKomunikaty;
+class TZephWybory;
 struct TKartaRec;
 
 class TK_DB {
 public:
-    // `fib`: the statement routines (the utility object's, in the program).
-    TK_DB(TXDorskPlus &x, TmyFibDataBase &fib);
+    // `cfg`: the program's configuration, which the data module fills and
+    // starts; `tools`: how databases are connected; `fib`: the statement
+    // routines (the program's).
+    TK_DB(TZephConfig &cfg, TZeph_DBTools &tools, TmyFibDataBase &fib);
     ~TK_DB();
 
-    TXDorskPlus &X;
+    TZephConfig &CFG;
+    TZeph_DBTools &DBTools;
     TmyFibDataBase &Fib;
+    // Set by the program: the messages (a text that could not be stored, the
+    // configuration's start) and the note and list editors (null: nothing
+    // shown, nothing asked).
+    TZephKomunikaty *Komunikaty = nullptr;
+    TZephWybory *Wybory = nullptr;
 
     // Components, in declaration order.
     TFibDatabase pFIBDatabase1{QStringLiteral("pFIBDatabase1")};
@@ -44,9 +56,8 @@ public:
     // marked, when it lost the connection, with what to do).
     QString BladZapisuFormularza(const EFibError &e);
 
-    // The login state of the program; registered as the framework's USR
-    // while the data module lives.
-    TZeph_Usr Usr{X, Fib};
+    // The login state of the program (the program makes it the framework's USR).
+    TZeph_Usr Usr{CFG, Fib};
 
     // The program's name, structure version and the rest of its set-up, then
     // the framework's start (folders, settings files, server path).

@@ -6,7 +6,7 @@
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 
-#include "services/config/xdorskplus.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/db/myfibdatabase.h"
 #include "services/utils/win1250.h"
 
@@ -32,7 +32,7 @@ int TK_DB::EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &e
     e.typ = typ;
     e.id_kk = idk;
     e.id_st = id_st;
-    e.id_user = X.USR ? X.USR->CU.id : 0;
+    e.id_user = Usr.CU.id;
     e.ev = ev;
     return cardstore::InsertZdarzenie(uow, e);
 }
@@ -51,10 +51,10 @@ int TK_DB::EventToLog(int idk, int id_st, const QString &ev, int typ)
 
 int TK_DB::CommentToLog(int idk, int id_st)
 {
-    if (!X.D)
+    if (!Wybory)
         return 0;
     QList<TZephZdjecie> zdjecia;
-    QString s = X.D->NotatkaEdit(QStringLiteral("Komentarz dla karty "), zdjecia);
+    QString s = Wybory->NotatkaEdit(QStringLiteral("Komentarz dla karty "), zdjecia);
     if (s.isEmpty() && zdjecia.isEmpty())
         return 0;
     if (s.trimmed().isEmpty()) {
@@ -108,8 +108,8 @@ QList<TZephZdjecie> TK_DB::ZdjeciaNotatki(int idev)
 void TK_DB::NieZapisanoTekstu(const QString &title, const EFibError &e, const QString &text)
 {
     ZapisPrzerwany(e);
-    if (X.D)
-        X.D->DBError(title, pFIBDatabase1.DBName,
+    if (Komunikaty)
+        Komunikaty->DBError(title, pFIBDatabase1.DBName,
                      e.ForUser() + QStringLiteral("\n\nNic nie zapisano; wpisany tekst (\"Kopiuj\" kopiuje go do "
                                                   "schowka):\n\n")
                          + text,
@@ -137,7 +137,7 @@ bool TK_DB::SetStatus(int idk, int ids, int astatus)
 {
     try {
         // The status and its event are one write: both or neither.
-        return kartakomendy::UstawStatus(pFIBDatabase1, idk, ids, astatus, X.USR ? X.USR->CU.id : 0).wynik
+        return kartakomendy::UstawStatus(pFIBDatabase1, idk, ids, astatus, Usr.CU.id).wynik
                == kartakomendy::TWynik::Zapisano;
     } catch (const EFibError &e) {
         Fib.Trace(QStringLiteral("SetStatus"), e);
@@ -160,9 +160,9 @@ QString TK_DB::GetFromSLlist(int nr)
 
 void TK_DB::SLListEdit(int nr)
 {
-    if (!X.D)
+    if (!Wybory)
         return;
-    const QString edited = X.D->ADVMemoEdit(SLList(nr).join(QStringLiteral("\r\n")));
+    const QString edited = Wybory->ADVMemoEdit(SLList(nr).join(QStringLiteral("\r\n")));
     if (edited.isEmpty())
         return;
     try {

@@ -52,7 +52,13 @@ TFibDataSet *TDSARRAY::DS(int n) const
     return (s && s->use) ? s->DS.get() : nullptr;
 }
 
-TZeph_Dialog *TDSARRAY::dlg() const { return Dialog; }
+TZephKomunikaty *TDSARRAY::dlg() const { return Komunikaty; }
+
+void TDSARRAY::blad(const QString &sql, const QString &error) const
+{
+    if (Blad)
+        Blad->Zapisz(sql, error);
+}
 
 TZephIniFile *TDSARRAY::ini() const { return LocalIni; }
 
@@ -213,9 +219,8 @@ bool TDSARRAY::runWrite(TDSARRAYI &s, const QString &sql, const QList<QPair<QStr
         return true;
     } catch (const EFibError &e) {
         q.Transaction->Rollback();
-        last_esql = sql;
-        last_error = e.Message;
-        if (TZeph_Dialog *d = dlg())
+        blad(sql, e.Message);
+        if (TZephKomunikaty *d = dlg())
             d->PlainMessage(e.Message);
         return false;
     }
@@ -234,7 +239,7 @@ bool TDSARRAY::confirmAndRun(int n, const QString &question, const QString &sql,
 bool TDSARRAY::confirmAndRun(int n, const QString &question, const TRecordWrite &write)
 {
     TDSARRAYI *s = Slot(n);
-    TZeph_Dialog *d = dlg();
+    TZephKomunikaty *d = dlg();
     if (!s || !s->use) {
         if (d)
             d->OK_Stop(QStringLiteral("DS nieaktywny"));
@@ -259,7 +264,8 @@ bool TDSARRAY::confirmAndRun(int n, const QString &question, const TRecordWrite 
         uow.Commit();
         return true;
     } catch (const EFibError &e) {
-        last_error = e.Message;
+        if (Blad)
+            Blad->error = e.Message;
         d->PlainMessage(e.Message);
         return false;
     }
@@ -512,8 +518,9 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
                       const QString &f_m, const QString &htmlname)
 {
     TDSARRAYI *s = Slot(nr);
-    TZeph_Dialog *d = dlg();
-    if (!s || !s->use || !d)
+    TZephKomunikaty *d = Komunikaty;
+    TZephWybory *w = Wybory;
+    if (!s || !s->use || !d || !w)
         return false;
     TFibQuery &q = *s->Q;
     QList<int> ids;
@@ -574,13 +581,12 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
     } catch (const EFibError &e) {
         q.Close();
         q.Transaction->Rollback();
-        last_error = e.Message;
-        last_esql = q.SQLText();
+        blad(q.SQLText(), e.Message);
         d->PlainMessage(e.Message);
         return false;
     }
 
-    Tcheck_list_set &cl = d->check_list_set;
+    Tcheck_list_set &cl = w->check_list_set;
     cl.clear();
     cl.windowname = QStringLiteral("Indeks");
     cl.htmltxt = htmlname;
@@ -589,33 +595,41 @@ bool TDSARRAY::indeks(int mode, int nr, int idd, int nr_sl, const QString &L_Tab
         cl.names[i] = names[i];
         cl.ch[i] = ticks[i];
     }
-    if (!d->CheckList(400, 500) || !cl.accept)
+    if (!w->CheckList(400, 500) || !cl.accept)
         return false;
 
-    bool changed = false;
+    // The ticks changed are written together or not at all: a failure
+    // leaves the links as they were and is shown.
+    QList<int> changes;
+    for (int i = 0; i < ids.size(); ++i)
+        if (cl.ch[i] != ticks[i])
+            changes << i;
+    if (changes.isEmpty())
+        return false;
     const QString ins = QStringLiteral("Insert into ") + L_Table + QStringLiteral(" (") + f_s + QLatin1Char(',') + f_m
                         + QStringLiteral(") values(:") + f_s + QStringLiteral(",:") + f_m + QLatin1Char(')');
     const QString del = QStringLiteral("delete from ") + L_Table + QStringLiteral(" where ") + f_s
                         + QStringLiteral(" = :") + f_s + QStringLiteral(" and ") + f_m + QStringLiteral("=:") + f_m;
-    for (int i = 0; i < ids.size(); ++i) {
-        if (cl.ch[i] == ticks[i])
-            continue;
-        // Each statement commits on its own; a failing one is rolled back and the rest go on.
-        try {
-            q.Restart({cl.ch[i] ? ins : del});
-            q.SetParam(f_s, ids[i]);
-            q.SetParam(f_m, idd);
-            q.ExecQuery();
-            q.Transaction->Commit();
-            changed = true;
-        } catch (const EFibError &e) {
-            q.Transaction->Rollback();
-            last_esql = q.SQLText();
-            last_error = e.Message;
-            FibTrace(QStringLiteral("Indeks"), e);
+    QString sql;
+    try {
+        if (!DB)
+            throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
+        TFibUnitOfWork uow(*DB);
+        for (int i : changes) {
+            sql = cl.ch[i] ? ins : del;
+            TFibQuery wq(uow);
+            wq.SQL = QStringList{sql};
+            wq.SetParam(f_s, ids[i]);
+            wq.SetParam(f_m, idd);
+            wq.ExecQuery();
         }
+        uow.Commit();
+        return true;
+    } catch (const EFibError &e) {
+        blad(sql, e.Message);
+        d->PlainMessage(e.Message);
+        return false;
     }
-    return changed;
 }
 
 void TDSARRAY::CloseAll()

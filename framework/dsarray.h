@@ -7,6 +7,7 @@
 // empty list.
 #include "services/db/fibdataset.h"
 #include "services/db/fibdb.h"
+#include "services/utils/ostatniblad.h"
 #include "services/utils/veltrax.h"
 
 #include <QObject>
@@ -17,7 +18,8 @@
 #include <functional>
 #include <memory>
 
-class TZeph_Dialog;
+class TZephKomunikaty;
+class TZephWybory;
 class TZephIniFile;
 
 using TDataSetEvent = std::function<void(TFibDataSet *DS)>;
@@ -83,10 +85,14 @@ public:
     std::array<TDataSetEvent, SlotCount> sa;
     QTimer Timer1;
 
-    // Collaborators: the dialog facade and the local settings file (null: no
-    // questions are asked, no orders remembered).
-    TZeph_Dialog *Dialog = nullptr;
+    // Collaborators: the messages and questions, the picker of index entries
+    // and the local settings file (null: no questions are asked, no entries
+    // picked, no orders remembered).
+    TZephKomunikaty *Komunikaty = nullptr;
+    TZephWybory *Wybory = nullptr;
     TZephIniFile *LocalIni = nullptr;
+    // Where a failing statement is kept for a crash report (null: not kept).
+    TOstatniBlad *Blad = nullptr;
 
     // The slot (n = 1..10); null for a number out of range.
     TDSARRAYI *Slot(int n);
@@ -150,8 +156,9 @@ public:
     void CloseAll();
 
 private:
-    TZeph_Dialog *dlg() const;
+    TZephKomunikaty *dlg() const;
     TZephIniFile *ini() const;
+    void blad(const QString &sql, const QString &error) const;
     void scrolled(int n);
     QVariant value(int n, const QString &aName) const;
     bool runWrite(TDSARRAYI &s, const QString &sql, const QList<QPair<QString, QVariant>> &params);

@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-domain.sh
 scripts/build.sh
 ISC_PASSWORD="$(scripts/fbserver.sh)"
 export ISC_PASSWORD

@@ -1,8 +1,9 @@
 #include "users/zephusr.h"
 
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
 #include "services/config/zephdebug.h"
 #include "services/config/zephini.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/log/zephlog.h"
 #include "services/db/fibdb.h"
 #include "services/db/myfibdatabase.h"
@@ -28,11 +29,11 @@ void begin(TFibQuery &q, const QString &sql)
     q.Restart({sql}, TFibTrKind::Read);
 }
 
-TFibQuery &toolQuery(TXDorskPlus &x)
+TFibQuery &toolQuery(TZephConfig &cfg)
 {
-    if (!x.CFG.DB.TOOLIBQ || !x.CFG.DB.TOOLIBQ->Transaction)
+    if (!cfg.DB.TOOLIBQ || !cfg.DB.TOOLIBQ->Transaction)
         throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
-    return *x.CFG.DB.TOOLIBQ;
+    return *cfg.DB.TOOLIBQ;
 }
 
 QString text(const TFibQuery &q, const char *column)
@@ -52,15 +53,12 @@ bool specialMatches(const QString &secret, const QString &upperEntry)
 
 }  // namespace
 
-TZeph_Usr::TZeph_Usr(TXDorskPlus &x, TmyFibDataBase &fib) : X(x), Fib(fib), ServicePassword(DefaultServicePassword())
+TZeph_Usr::TZeph_Usr(TZephConfig &cfg, TmyFibDataBase &fib)
+    : CFG(cfg), Fib(fib), ServicePassword(DefaultServicePassword())
 {
 }
 
-TZeph_Usr::~TZeph_Usr()
-{
-    if (X.USR == this)
-        X.USR = nullptr;
-}
+TZeph_Usr::~TZeph_Usr() = default;
 
 QString TZeph_Usr::DefaultServicePassword()
 {
@@ -88,15 +86,15 @@ void TZeph_Usr::ReadPasswordSettings(const TZephIniFile &ini)
         ServicePasswordSet = true;
     }
     if (ini.ValueExists(section, QLatin1String(kEmergencyPasswordKey))) {
-        X.CFG.S.a_pass = ini.ReadString(section, QLatin1String(kEmergencyPasswordKey), X.CFG.S.a_pass);
+        CFG.S.a_pass = ini.ReadString(section, QLatin1String(kEmergencyPasswordKey), CFG.S.a_pass);
         EmergencyPasswordSet = true;
     }
 }
 
 void TZeph_Usr::stop(const QString &t)
 {
-    if (X.D)
-        X.D->OK_Stop(t);
+    if (Komunikaty)
+        Komunikaty->OK_Stop(t);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,12 +105,12 @@ bool TZeph_Usr::logowanie(bool aLogowanie)
     QString pass;
     if (automatic)
         pass = RememberedPassword();
-    else if (!X.D)
+    else if (!Wybory)
         pass.clear();
     else if (uset.lcd)
-        pass = X.D->LCDKey(QStringLiteral("Podaj Hasło"), true);
+        pass = Wybory->LCDKey(QStringLiteral("Podaj Hasło"), true);
     else
-        pass = X.D->GetPassword(QString(), QString());
+        pass = Wybory->GetPassword(QString(), QString());
 
     const bool ok = logowanie_s(pass);
     if (!ok) {
@@ -122,8 +120,8 @@ bool TZeph_Usr::logowanie(bool aLogowanie)
             logowanie(false);
         } else {
             wyloguj();
-            X.CFG.CS.profil_c_id = 0;
-            X.CFG.CS.profil_c_name.clear();
+            CFG.CS.profil_c_id = 0;
+            CFG.CS.profil_c_name.clear();
         }
     }
     return ok;
@@ -168,7 +166,7 @@ TZeph_Usr::SpecialAttempt TZeph_Usr::specialAttempt(const QString &upperEntry)
     if (specialMatches(ServicePassword, upperEntry)) {
         a.name = QStringLiteral("Hasło SPEC");
         set = ServicePasswordSet;
-    } else if (specialMatches(X.CFG.S.a_pass, upperEntry)) {
+    } else if (specialMatches(CFG.S.a_pass, upperEntry)) {
         a.name = QStringLiteral("Hasło AWARYJNE");
         set = EmergencyPasswordSet;
         if (uset.close_em_pass) {
@@ -196,7 +194,7 @@ TZeph_Usr::SpecialAttempt TZeph_Usr::specialAttempt(const QString &upperEntry)
 // database that cannot be asked does not open the built-in passwords.
 bool TZeph_Usr::noActiveAccount()
 {
-    TFibQuery *q = X.CFG.DB.TOOLIBQ;
+    TFibQuery *q = CFG.DB.TOOLIBQ;
     try {
         if (!q || !q->Transaction)
             throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
@@ -217,7 +215,7 @@ bool TZeph_Usr::noActiveAccount()
 
 void TZeph_Usr::logSpecial(const SpecialAttempt &a)
 {
-    QString host = X.CFG.A.Computer_Name;
+    QString host = CFG.A.Computer_Name;
     if (host.isEmpty())
         host = Tmysystem::GetNetworkName();
     const QString text = QStringLiteral("%1: %2; komputer %3, %4")
@@ -225,9 +223,9 @@ void TZeph_Usr::logSpecial(const SpecialAttempt &a)
                                   a.refusal.isEmpty() ? QStringLiteral("zalogowano")
                                                       : QStringLiteral("odrzucone (") + a.refusal + QLatin1Char(')'),
                                   host.left(60), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    if (X.KDebug)
-        X.KDebug->SMessageTime(text, false);
-    if (!X.LOG || !X.LOG->DoLogu1(TZeph_Log::kSpecialLogin, a.name, text))
+    if (Debug)
+        Debug->SMessageTime(text, false);
+    if (!Log || !Log->DoLogu1(TZeph_Log::kSpecialLogin, a.name, text))
         qWarning().noquote() << text;
 }
 
@@ -241,7 +239,7 @@ void TZeph_Usr::grantSpecial(const QString &name)
     for (int n = 1; n <= 4; ++n)
         CU.uprawnienia_cb[size_t(n)] = false;
     CU.profil = 1;
-    X.CFG.CS.profil_c_id = 1;
+    CFG.CS.profil_c_id = 1;
     CU.em_pass = true;
 }
 
@@ -254,7 +252,7 @@ bool TZeph_Usr::tableLogin(const QString &entry)
     // Hashes cannot be compared in SQL: the active accounts are read and the
     // entry is checked here, in id order, so the first account wins.
     QList<Account> accounts;
-    TFibQuery &q = toolQuery(X);
+    TFibQuery &q = toolQuery(CFG);
     try {
         begin(q, QStringLiteral("select id, pass, passa, nazwisko, imie, funkcja, wydzial from ")
                      + QLatin1String(kUsersTable) + QStringLiteral(" where status=0 order by id"));
@@ -318,7 +316,7 @@ bool TZeph_Usr::tableLogin(const QString &entry)
 
 void TZeph_Usr::loadRights(int id)
 {
-    TFibQuery *q = X.CFG.DB.TOOLIBQ;
+    TFibQuery *q = CFG.DB.TOOLIBQ;
     try {
         if (!q)
             throw EFibError(QStringLiteral("Brak połączenia z bazą danych"));
@@ -334,8 +332,8 @@ void TZeph_Usr::loadRights(int id)
         CU.profil = profil;
         for (int n = 1; n <= 30; ++n)
             CU.uprawnienia[size_t(n)] = rights[size_t(n)];
-        X.CFG.CS.profil_c_id = profil;
-        X.CFG.CS.profil_c_name = profil >= 1 && profil <= 20 ? uset.p_names[size_t(profil)] : QString();
+        CFG.CS.profil_c_id = profil;
+        CFG.CS.profil_c_name = profil >= 1 && profil <= 20 ? uset.p_names[size_t(profil)] : QString();
         if (profil == 1)
             fullGrant();
     } catch (const EFibError &e) {
@@ -347,8 +345,8 @@ void TZeph_Usr::loadRights(int id)
         // No rights also means no profile: a profile left from an earlier
         // login must not grant the administrator's rights.
         CU.profil = 0;
-        X.CFG.CS.profil_c_id = 0;
-        X.CFG.CS.profil_c_name.clear();
+        CFG.CS.profil_c_id = 0;
+        CFG.CS.profil_c_name.clear();
     }
 }
 
@@ -366,9 +364,9 @@ void TZeph_Usr::wyloguj()
     CU.user.clear();
     CU.user2.clear();
     CU.usser_full.clear();
-    X.CFG.CS.profil_c_name.clear();
+    CFG.CS.profil_c_name.clear();
     // The mirrored profile number says nobody is logged in, too.
-    X.CFG.CS.profil_c_id = 0;
+    CFG.CS.profil_c_id = 0;
     for (int n = 1; n <= 30; ++n)
         CU.uprawnienia[size_t(n)] = uset.lu_mode[size_t(n)];
     for (int n = 1; n <= 4; ++n)
@@ -403,9 +401,9 @@ void TZeph_Usr::AddU(int nr, const QString &aName, bool UO)
 int TZeph_Usr::pickUser(const QString &w_name, const QString &sql0, const QString &sql1, const QString &checkName,
                         bool check)
 {
-    if (!X.D)
+    if (!Wybory)
         return 0;
-    const TZephUserPick p = X.D->UserPick(X.CFG.DB.BaseDataBase, w_name, sql0, sql1, checkName, check);
+    const TZephUserPick p = Wybory->UserPick(CFG.DB.BaseDataBase, w_name, sql0, sql1, checkName, check);
     if (p.id > 0) {
         RU.user = p.t1;
         RU.user2 = p.t1.left(255) + QLatin1Char(' ') + p.t2;
@@ -428,7 +426,7 @@ int TZeph_Usr::UserGetDSQLS(const QString &w_name, const QString &sql0, const QS
 
 QString TZeph_Usr::GetUserNameOnID(int id)
 {
-    TFibQuery &q = toolQuery(X);
+    TFibQuery &q = toolQuery(CFG);
     try {
         begin(q, QStringLiteral("select nazwisko,imie,funkcja,wydzial from zeph_users where id=:id"));
         q.SetParam(QStringLiteral("id"), id);
@@ -493,7 +491,7 @@ QString TZeph_Usr::RememberedPassword()
     }
     // A settings file from an older installation may still hold the password
     // (Base64 under "dxsk"); it moves into the keychain and leaves the file.
-    TZephIniFile *ini = X.CFG.A.AppIniFile.get();
+    TZephIniFile *ini = CFG.A.AppIniFile.get();
     const QString section = QStringLiteral("spec_sys_set");
     const QString key = QStringLiteral("dxsk");
     if (!ini || !ini->ValueExists(section, key))

@@ -1,9 +1,9 @@
 #pragma once
 // The login state: who is logged in, with which profile and which of the 30
-// numbered permissions. Messages, the password dialog, the touch keypad and
-// the user picker go through the dialog facade; the user administration, the
-// auto-login set-up and the user information screens are passed in as
-// callbacks.
+// numbered permissions. Messages go to the messages interface it is given;
+// the password dialog, the touch keypad and the user picker to the pickers
+// interface; the user administration, the auto-login set-up and the user
+// information screens are passed in as callbacks.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,11 @@
 #include <functional>
 #include <memory>
 
-class TXDorskPlus;
+class TXZephDebug;
+class TZephConfig;
+class TZephKomunikaty;
+class TZephWybory;
+class TZeph_Log;
 class TmyFibDataBase;
 class TZephIniFile;
 class TRememberedPasswordStore;
@@ -82,14 +86,22 @@ struct TZephUsersListParams {
 
 class TZeph_Usr {
 public:
-    // `fib`: the statement routines, where failures the login swallows are traced.
-    TZeph_Usr(TXDorskPlus &x, TmyFibDataBase &fib);
+    // `cfg`: the program's configuration (the emergency password, the current
+    // profile, the tool query); `fib`: the statement routines, where failures
+    // the login swallows are traced.
+    TZeph_Usr(TZephConfig &cfg, TmyFibDataBase &fib);
     ~TZeph_Usr();
     TZeph_Usr(const TZeph_Usr &) = delete;
     TZeph_Usr &operator=(const TZeph_Usr &) = delete;
 
-    TXDorskPlus &X;
+    TZephConfig &CFG;
     TmyFibDataBase &Fib;
+    // Set by the program (null: nothing shown, every question cancelled;
+    // logins with a special password written to the warning stream).
+    TZephKomunikaty *Komunikaty = nullptr;
+    TZephWybory *Wybory = nullptr;
+    TZeph_Log *Log = nullptr;
+    TXZephDebug *Debug = nullptr;
     TZeph_USR_SET uset;
     TZeph_USR_c CU;
     TZeph_usr_rtu RU;

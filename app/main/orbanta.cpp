@@ -82,8 +82,8 @@ int main(int argc, char **argv)
             X.LOG->Version = X.CFG.A.WersjaAsStr;
             X.LOG->Eureka_Start();
             if (QCoreApplication::arguments().contains(QStringLiteral("--crash-test"))) {
-                last_esql = QStringLiteral("select * from karty where id = 1 /* --crash-test */");
-                last_ecmt = QStringLiteral("Próba raportu błędu");
+                X.Blad.esql = QStringLiteral("select * from karty where id = 1 /* --crash-test */");
+                X.Blad.ecmt = QStringLiteral("Próba raportu błędu");
                 crash::CrashNow();
             }
             if (crash::HasPendingReport(X.LOG->Eureka_log_Path)) {

@@ -76,7 +76,6 @@ qint64 TZeph_DB_DBINFO::DatabaseSize(TFibDatabase &db)
     try {
         return FibDatabaseSize(db);
     } catch (const EFibError &e) {
-        last_error = e.Message;
         FibTrace(QStringLiteral("Rozmiar bazy danych"), e);
         return -1;
     }

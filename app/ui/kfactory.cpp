@@ -32,7 +32,7 @@ int TK_Factory::EdytorKarty(int mode, int id)
     // The previews show the template in memory: the electronic card in the
     // card value editor's preview mode, the printed card through the print.
     return TKarta_edytor::Run(
-        *DM, KK, mode, id, Parent, [this] { KartaVEdit(5, 0); }, [this] { KartaPrint(true); });
+        *DM, KK, mode, id, Parent, [this] { KartaVEdit(5, 0); }, [this] { KartaPrint(true); }, X.DIC);
 }
 
 int TK_Factory::KartaVEdit(int mode, int id)

@@ -68,8 +68,10 @@ QColor TMT::WholeYearColor() { return QColor(0xFF, 0xD5, 0xD5); }
 void TMT::Build()
 {
     DSA.DB = &DM.pFIBDatabase1;
-    DSA.Dialog = X.D;
+    DSA.Komunikaty = X.D;
+    DSA.Wybory = X.D;
     DSA.LocalIni = X.CFG.A.AppLIniFile.get();
+    DSA.Blad = &X.Blad;
     TMainView &f = *form;
 
     DSA.CreateDS(1, [this](TFibDataSet *ds) { ds_scroll(ds); }, f.StationGrid(), QStringLiteral("STANOWISKA"));
@@ -109,8 +111,7 @@ bool TMT::reload(int n, const TVeltraDataObject &DO, const std::function<void(TF
     try {
         ds->Open();
     } catch (const EFibError &e) {
-        last_esql = ds->SelectSQL.join(QLatin1Char('\n'));
-        last_error = e.Message;
+        X.Blad.Zapisz(ds->SelectSQL.join(QLatin1Char('\n')), e.Message);
         X.D->PlainMessage(e.Message);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/ui/orbanta.h"
 
+#include "app/polaczenia.h"
 #include "app/stationlog.h"
 
 #include "app/ui/formmain.h"
@@ -9,6 +10,7 @@
 #include "cards/tkk.h"
 #include "cards/ui/listasl.h"
 #include "framework/ui/dictionary.h"
+#include "framework/ui/filtry.h"
 #include "framework/ui/frameworkservices.h"
 #include "framework/ui/zephvcl.h"
 #include "services/config/xdorskplus.h"
@@ -32,6 +34,8 @@ TOrbanta::~TOrbanta()
     Log.reset();
     if (X.KDebug == &Debug)
         X.KDebug = nullptr;
+    if (DM)
+        RozlaczModulDanych(X, *DM);
     DM.reset();
     Factory.reset();
 }
@@ -46,7 +50,8 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
 
     // The data module: who the program is, its profiles and permissions,
     // the configuration's start.
-    DM = std::make_unique<TK_DB>(X, *Fib);
+    DM = std::make_unique<TK_DB>(X.CFG, X.DBTools, *Fib);
+    PolaczModulDanych(X, *DM);
     Factory->DM = DM.get();
     DM->Usr.SetPasswordStore(store);
     DM->DataModuleCreate();
@@ -58,6 +63,13 @@ void TOrbanta::Create(TRememberedPasswordStore *store)
     if (X.CFG.A.AppIniFile)
         Log->Eureka_LoadConfig(*X.CFG.A.AppIniFile);
     X.LOG = Log.get();
+    PolaczModulDanych(X, *DM);  // again, now with the log
+    // What runs statements keeps its last failure where a crash report reads it.
+    Log->Blad = &X.Blad;
+    Fib->Blad = &X.Blad;
+    X.DBTools.Blad = &X.Blad;
+    if (X.Filtry)
+        X.Filtry->Blad = &X.Blad;
     NameLog1Types(X);
     if (X.DIC)
         X.DIC->SetDict(1, QStringLiteral("Grupa stanowisk"), QStringLiteral("Grupa"), QString(), QString());
@@ -109,6 +121,6 @@ void TOrbanta::TraceDatabaseError(const QString &text)
 void TOrbanta::installForms()
 {
     // The user administration and the short-list picker of the other modules.
-    InstallUserScreens(DM->Usr);
+    InstallUserScreens(DM->Usr, X.D, X.DIC);
     InstallListPicker(*DM);
 }

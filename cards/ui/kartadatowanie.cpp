@@ -5,7 +5,8 @@
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/db/myfibdatabase.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/richlabel.h"
@@ -123,7 +124,7 @@ void TKarta_Nowa::setUp()
     setWindowTitle(QStringLiteral("Nowa karta"));
     const QDate today = QDate::currentDate();
     // Permission 3 is a restriction: the card date stays within a day of today.
-    if (m_db.X.USR && m_db.X.USR->TUNR(3))
+    if (m_db.Usr.TUNR(3))
         AdvSmoothCalendar1->setDateRange(today.addDays(-1), today.addDays(1));
     else
         AdvSmoothCalendar1->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
@@ -155,13 +156,13 @@ void TKarta_Nowa::XiButton1Click()
     const TDatowanie &dt = m_kk.DT;
     const QString why = KartaDatowanieBlad(dt.rok, dt.miesiac, dt.dzien, dt.zmiana, ilez);
     if (!why.isEmpty()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Stop(why);
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->OK_Stop(why);
         return;
     }
     if (CzyJest()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Note(KartaJestText());
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->OK_Note(KartaJestText());
         return;
     }
     Tag = 10;
@@ -255,13 +256,13 @@ void TKarta_KDatowania::XiButton1Click()
     const QString why = KartaDatowanieBlad(SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(),
                                            SpinEdit4->value(), ilez);
     if (!why.isEmpty()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Stop(why);
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->OK_Stop(why);
         return;
     }
     // Checked and stored in one unit of work, the card locked: a dating
     // changed or taken elsewhere meanwhile is said, never overwritten.
-    TZeph_Dialog *d = m_db.X.D;
+    TZephKomunikaty *d = m_db.Komunikaty;
     kartakomendy::TWynikKomendy r;
     try {
         r = kartakomendy::KorektaDatowania(m_db.pFIBDatabase1, m_read, SpinEdit1->value(), SpinEdit2->value(),

@@ -6,7 +6,8 @@
 #include "cards/tkk.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/photo/ui/fotoview.h"
 #include "services/ui/forms/formsbase.h"
 #include "services/ui/notememo.h"
@@ -274,8 +275,8 @@ QWidget *TKarta_edytor::pageStanowisko()
     MultiEdit4->setFixedWidth(80);
 
     connect(MultiEdit2, &TMultiEdit::OnButtonClick, this, [this] {
-        if (m_db.X.DIC)
-            m_db.X.DIC->ToMultiEdit(1, MultiEdit2);
+        if (Dictionary)
+            Dictionary->ToMultiEdit(1, MultiEdit2);
     });
 
     auto *shift = new QHBoxLayout;
@@ -630,9 +631,9 @@ bool TKarta_edytor::Buduj()
             return false;
         } catch (const EFibError &e) {
             m_loading = false;
-            if (m_db.X.D)
-                m_db.X.D->DBError(QStringLiteral("Nie udało się odczytać stanowiska"), m_db.pFIBDatabase1.DBName,
-                                  e.Message, m_db.X.CFG.A.SerwerIniFileName);
+            if (m_db.Komunikaty)
+                m_db.Komunikaty->DBError(QStringLiteral("Nie udało się odczytać stanowiska"), m_db.pFIBDatabase1.DBName,
+                                  e.Message, m_db.CFG.A.SerwerIniFileName);
             return false;
         }
         if (s.id == 0) {
@@ -645,8 +646,8 @@ bool TKarta_edytor::Buduj()
         const QStringList bad = tkp::RangeErrors(m_kk.K);
         if (!bad.isEmpty()) {
             tkp::ClampRanges(m_kk.K);
-            if (m_db.X.D)
-                m_db.X.D->OK_Note(QStringLiteral("Konfiguracja karty stanowiska <b>") + RichEscape(s.nazwa)
+            if (m_db.Komunikaty)
+                m_db.Komunikaty->OK_Note(QStringLiteral("Konfiguracja karty stanowiska <b>") + RichEscape(s.nazwa)
                                   + QStringLiteral("</b> ma wartości spoza zakresu:<br>- ")
                                   + RichEscape(bad.join(QLatin1Char('\n'))).replace(QLatin1Char('\n'), QStringLiteral("<br>- "))
                                   + QStringLiteral("<br><br>Pokazano je sprowadzone do zakresu. "
@@ -795,8 +796,8 @@ void TKarta_edytor::podglad(const std::function<void()> &hook, const QString &ca
         m_kk.CS.nazwa = name;
         return;
     }
-    if (m_db.X.D)
-        m_db.X.D->OK_Note(QStringLiteral("<b>") + caption
+    if (m_db.Komunikaty)
+        m_db.Komunikaty->OK_Note(QStringLiteral("<b>") + caption
                           + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu."));
 }
 
@@ -811,8 +812,8 @@ bool sameStanowisko(const TStanowiskoRec &a, const TStanowiskoRec &b)
 void TKarta_edytor::XiButton3Click()
 {
     if (MultiEdit1->text().trimmed().isEmpty()) {
-        if (m_db.X.D)
-            m_db.X.D->OK_Note(QStringLiteral("Nazwa jest wymagana"));
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->OK_Note(QStringLiteral("Nazwa jest wymagana"));
         return;
     }
     Zapisz();
@@ -843,8 +844,8 @@ void TKarta_edytor::XiButton3Click()
             const TStanowiskoRec now = cardstore::ReadStanowisko(uow, idd);
             if (now.id != 0 && !sameStanowisko(now, m_read)) {
                 uow.Rollback();
-                if (!m_db.X.D
-                    || !m_db.X.D->YesNo(QStringLiteral("Stanowisko zostało zmienione na innym komputerze od chwili "
+                if (!m_db.Komunikaty
+                    || !m_db.Komunikaty->YesNo(QStringLiteral("Stanowisko zostało zmienione na innym komputerze od chwili "
                                                        "otwarcia edytora.<br>Zapisać wpisane wartości w miejsce "
                                                        "tamtych ?"),
                                         true))
@@ -867,9 +868,9 @@ void TKarta_edytor::XiButton3Click()
     } catch (const EFibError &e) {
         // Nothing is stored: the form stays with everything entered.
         const QString why = m_db.BladZapisuFormularza(e);
-        if (m_db.X.D)
-            m_db.X.D->DBError(QStringLiteral("Nie udało się zapisać stanowiska"), m_db.pFIBDatabase1.DBName, why,
-                              m_db.X.CFG.A.SerwerIniFileName);
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->DBError(QStringLiteral("Nie udało się zapisać stanowiska"), m_db.pFIBDatabase1.DBName, why,
+                              m_db.CFG.A.SerwerIniFileName);
         return;
     }
     if (stored == 0) {
@@ -893,15 +894,15 @@ void TKarta_edytor::XiButton4Click()
 void TKarta_edytor::reject()
 {
     if (Tag != 10 && !zephforms::Closing() && stan() != m_stanZaladowany
-        && !(m_db.X.D && m_db.X.D->YesNo(QStringLiteral("Nie zatwierdzono zmian<br>Zamknąć okno edytora ?"), false)))
+        && !(m_db.Komunikaty && m_db.Komunikaty->YesNo(QStringLiteral("Nie zatwierdzono zmian<br>Zamknąć okno edytora ?"), false)))
         return;
     QDialog::reject();
 }
 
 void TKarta_edytor::message(const QString &text)
 {
-    if (m_db.X.D)
-        m_db.X.D->OK_Stop(text);
+    if (m_db.Komunikaty)
+        m_db.Komunikaty->OK_Stop(text);
 }
 
 // ---------------------------------------------------------------- grids
@@ -962,9 +963,11 @@ int TKarta_edytor::exec()
 }
 
 int TKarta_edytor::Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent,
-                       std::function<void()> podgladWirtualny, std::function<void()> podgladDrukowany)
+                       std::function<void()> podgladWirtualny, std::function<void()> podgladDrukowany,
+                       TZeph_DICTIONARY *dictionary)
 {
     TKarta_edytor f(db, kk, parent);
+    f.Dictionary = dictionary;
     f.mode = mode;
     f.idd = idd;
     f.PodgladWirtualny = std::move(podgladWirtualny);

@@ -39,6 +39,7 @@ class TKK;
 class TKP;
 class TMultiEdit;
 class TRichLabel;
+class TZeph_DICTIONARY;
 
 class TKarta_edytor : public QDialog {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     int mode = 0;     // 0 add, 1 edit, 2 clone
     int idd = 0;      // the workstation loaded in modes 1 and 2
     int idd_out = 0;  // the stored workstation, 0 when cancelled
+    TZeph_DICTIONARY *Dictionary = nullptr;  // the group picker's (null: no picker)
     int Tag = 0;      // 10 stored, 0 cancelled
 
     // The two previews run on the configuration in memory; empty: the
@@ -86,7 +88,8 @@ public:
     // Creates, lays out, shows and destroys the form; the stored
     // workstation's id, 0 when cancelled (or when it could not be read).
     static int Run(TK_DB &db, TKK &kk, int mode, int idd, QWidget *parent,
-                   std::function<void()> podgladWirtualny, std::function<void()> podgladDrukowany);
+                   std::function<void()> podgladWirtualny, std::function<void()> podgladDrukowany,
+                   TZeph_DICTIONARY *dictionary = nullptr);
 
 private:
     void fill();

@@ -4,7 +4,8 @@
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/multiedit.h"
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
+#include "services/dialogs/zephdialog.h"
 #include "services/db/myfibdatabase.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/forms/formsbase.h"
@@ -401,8 +402,8 @@ void TKarta_VEdytor::showEvent(QShowEvent *e)
     first = false;
     if (!layOut()) {
         // The card is gone: said, and the editor closes.
-        if (m_db.X.D)
-            m_db.X.D->OK_Stop(KartaUsunietaText());
+        if (m_db.Komunikaty)
+            m_db.Komunikaty->OK_Stop(KartaUsunietaText());
         QTimer::singleShot(0, this, [this] {
             changed = false;
             done(QDialog::Rejected);
@@ -440,10 +441,10 @@ bool TKarta_VEdytor::layOut()
         m_kk.DT.dzien = std::uint16_t(m_read.dz);
         m_kk.DT.zmiana = std::uint16_t(m_read.zr);
     } else {
-        const TZeph_Usr *u = m_db.X.USR;
-        const bool in = u && u->CU.zalogowany;
-        m_user = in ? u->CU.id : 0;
-        MultiEdit1->setVString(in ? u->CU.user2 : QString());
+        const TZeph_Usr &u = m_db.Usr;
+        const bool in = u.CU.zalogowany;
+        m_user = in ? u.CU.id : 0;
+        MultiEdit1->setVString(in ? u.CU.user2 : QString());
         MultiEdit2->setVBool(false);
     }
     for (int i = 1; i <= 20; ++i)
@@ -689,17 +690,17 @@ bool TKarta_VEdytor::calcResultOk(double r, const QString &negative, const QStri
     const QString why = r < 0 ? negative : RoundHalfEven(r) > kMaxValue ? tooBig.arg(kMaxValue) : QString();
     if (why.isEmpty())
         return true;
-    if (m_db.X.D)
-        m_db.X.D->OK_Stop(QStringLiteral("Wynik kalkulatora (%1) nie został wpisany: %2.")
+    if (m_db.Komunikaty)
+        m_db.Komunikaty->OK_Stop(QStringLiteral("Wynik kalkulatora (%1) nie został wpisany: %2.")
                               .arg(TmyStr::MyFormatFloat(QStringLiteral("0.##"), r), why));
     return false;
 }
 
 void TKarta_VEdytor::OeeCalc(int row)
 {
-    if (!m_db.X.D || row < 1 || row >= sg_oee->rowCount())
+    if (!m_db.Wybory || row < 1 || row >= sg_oee->rowCount())
         return;
-    const double r = m_db.X.D->MiniCalc(QStringLiteral("Czas"), cellValue(sg_oee, row, 3));
+    const double r = m_db.Wybory->MiniCalc(QStringLiteral("Czas"), cellValue(sg_oee, row, 3));
     if (r == 0)
         return;
     if (!calcResultOk(r, QStringLiteral("czas postoju nie może być ujemny"),
@@ -711,9 +712,9 @@ void TKarta_VEdytor::OeeCalc(int row)
 void TKarta_VEdytor::KbCalc(int row, int column)
 {
     const int target = column == 6 ? 5 : 2;
-    if (!m_db.X.D || row < 1 || row >= sg_kb->rowCount() || !sg_kb->item(row, target))
+    if (!m_db.Wybory || row < 1 || row >= sg_kb->rowCount() || !sg_kb->item(row, target))
         return;
-    const double r = m_db.X.D->MiniCalc(QStringLiteral("Braki"), cellValue(sg_kb, row, target));
+    const double r = m_db.Wybory->MiniCalc(QStringLiteral("Braki"), cellValue(sg_kb, row, target));
     if (r == 0)
         return;
     if (!calcResultOk(r, QStringLiteral("liczba braków nie może być ujemna"),
@@ -724,13 +725,11 @@ void TKarta_VEdytor::KbCalc(int row, int column)
 
 void TKarta_VEdytor::WybierzUzytkownika()
 {
-    TZeph_Usr *u = m_db.X.USR;
-    if (!u)
+    TZeph_Usr &u = m_db.Usr;
+    if (u.UserGet(QStringLiteral("Kartę wypełnił"), QString()) <= 0)
         return;
-    if (u->UserGet(QStringLiteral("Kartę wypełnił"), QString()) <= 0)
-        return;
-    m_user = u->RU.id;
-    MultiEdit1->setVString(u->RU.user2);
+    m_user = u.RU.id;
+    MultiEdit1->setVString(u.RU.user2);
     changed = true;
 }
 
@@ -796,8 +795,8 @@ void TKarta_VEdytor::XiButton2Click()
 
 bool TKarta_VEdytor::store()
 {
-    TZeph_Dialog *d = m_db.X.D;
-    const int user = m_db.X.USR ? m_db.X.USR->CU.id : 0;
+    TZephKomunikaty *d = m_db.Komunikaty;
+    const int user = m_db.Usr.CU.id;
     const QString datowanie =
         kartawartosci::DatowanieText(m_kk.DT.rok, m_kk.DT.miesiac, m_kk.DT.dzien, m_kk.DT.zmiana);
     // What the operator agreed to store over: the card as read, or as
@@ -881,7 +880,7 @@ bool TKarta_VEdytor::mayClose()
 {
     if (!changed || Tag == 10 || zephforms::Closing())
         return true;
-    return m_db.X.D && m_db.X.D->YesNo(QStringLiteral("Nie zatwierdzono zmian<br>Zamknąć okno edytora ?"), false);
+    return m_db.Komunikaty && m_db.Komunikaty->YesNo(QStringLiteral("Nie zatwierdzono zmian<br>Zamknąć okno edytora ?"), false);
 }
 
 void TKarta_VEdytor::closeEvent(QCloseEvent *e)

@@ -6,6 +6,7 @@
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 #include "services/db/fibdataset.h"
+#include "services/utils/ostatniblad.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
 
@@ -422,7 +423,8 @@ void TZeph_Filtry_Filtrbox1::Filtruj()
     const TFiltrDef s = Definition();
     const QString expr = FiltrExpression(s);
     filter_label = FiltrDescription(s);
-    last_ecmt = expr;
+    if (Blad)
+        Blad->ecmt = expr;
     m_ds->SetFilter(FiltrPredicate(s), filter_label);
     m_ds->SetFiltered(true);
     m_usun->setEnabled(true);
@@ -456,6 +458,7 @@ TZeph_Filtry_Filtrbox1 *TZeph_Filtry::Filtrbox()
     if (!m_filtr)
         m_filtr = std::make_unique<TZeph_Filtry_Filtrbox1>();
     m_filtr->Dictionary = Dictionary;
+    m_filtr->Blad = Blad;
     return m_filtr.get();
 }
 

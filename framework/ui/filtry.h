@@ -21,6 +21,7 @@ class TFibDataSet;
 class TMultiEdit;
 class TRichLabel;
 class TZephIniFile;
+struct TOstatniBlad;
 class TZeph_DICTIONARY;
 
 // Match kinds of the find box.
@@ -84,6 +85,7 @@ public:
     explicit TZeph_Filtry_Filtrbox1(QWidget *parent = nullptr);
 
     TZeph_DICTIONARY *Dictionary = nullptr;
+    TOstatniBlad *Blad = nullptr;  // the filter applied is the operation under way of a crash report
 
     void Setup(int ini_id, TFibDataSet *DS, const QList<int> &dicts, const QStringList &kinds,
                const QStringList &captions, const QStringList &fields);
@@ -125,6 +127,7 @@ public:
     QString filter_label;
     TZephIniFile *LocalIni = nullptr;
     TZeph_DICTIONARY *Dictionary = nullptr;
+    TOstatniBlad *Blad = nullptr;
 
     void FindBox(int ini_id, TFibDataSet *DS, int dict, const QStringList &captions, const QStringList &fields);
     // The find box on a grid's shown texts (TZeph_Filtry_Findbox1::SetupGrid).

@@ -68,12 +68,6 @@ int TFrxPreview::HorizontalPageSize() const
 
 // ---- TFR_Tool
 
-TFR_Tool &FR_Tool()
-{
-    static TFR_Tool t;
-    return t;
-}
-
 void TFR_Tool::Zoom(bool stat, TFrxPreview *preview)
 {
     if (!preview)
@@ -133,7 +127,7 @@ public:
     {
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (FR_Tool().PreviewKeyHandler(m_pv, k->key(), k->modifiers()))
+            if (TFR_Tool::PreviewKeyHandler(m_pv, k->key(), k->modifiers()))
                 return true;
         }
         return QObject::eventFilter(o, e);
@@ -326,7 +320,7 @@ void TPreviewController::ExportPdf()
 {
     if (!apv)
         return;
-    const QString name = FR_Tool().ExportFileName_;
+    const QString name = Tool.ExportFileName_;
     const QString suggested = frtool::PdfFileName(name.isEmpty() ? frtool::ExportFileNameEx(apv->Doc().title, false) : name);
     QString fn = AskPdfFile ? AskPdfFile(suggested)
                             : QFileDialog::getSaveFileName(apv->window(), QStringLiteral("Eksport do PDF"), suggested,
@@ -335,7 +329,7 @@ void TPreviewController::ExportPdf()
         return;
     if (!fn.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fn += QStringLiteral(".pdf");  // a name typed without it
-    if (!FR_Tool().SaveAsPDF(apv->Doc(), fn)) {
+    if (!Tool.SaveAsPDF(apv->Doc(), fn)) {
         TZeph_Dialog *d = Dialog ? Dialog : XDP().D;
         if (d)
             d->OK_Stop(QStringLiteral("Nie można zapisać pliku - prawdopodobnie jest używany przez inny program !  "));
@@ -433,11 +427,17 @@ void TFRPreviewForm::BeforeClose()
         w->WindowPositionSave(aForm, ini_key);
 }
 
+void TFRPreviewForm::ExportFileNameEx(const QString &aFileName, bool add_time)
+{
+    if (aPVController)
+        aPVController->Tool.ExportFileNameEx(aFileName, add_time);
+}
+
 void TFRPreviewForm::ShowReport(const TReportDoc &doc, bool zoom)
 {
     if (!aPV)
         return;
     aPV->ShowDoc(doc);
     if (zoom)
-        FR_Tool().Zoom(true, aPV);
+        TFR_Tool::Zoom(true, aPV);
 }

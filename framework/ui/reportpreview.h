@@ -1,7 +1,7 @@
 #pragma once
 // The report frame on screen: the preview of a laid-out report
 // (TFrxPreview, a print preview drawing the report's pages), its button bar
-// (TPreviewController), the program-wide report tool (TFR_Tool: PDF export,
+// (TPreviewController), its report tool (TFR_Tool: the PDF export's name,
 // zoom, preview keys) and the attachment that gives a report window its
 // preview, button bar, default-size button, date-range selector and stored
 // position (TFRPreviewForm).
@@ -47,7 +47,8 @@ private:
     TReportDoc m_doc;
 };
 
-// The program's report tool (one for the program).
+// The report tool of a preview: the name its PDF export suggests, its
+// button style, zoom and keys. Each preview's button bar has its own.
 class TFR_Tool {
 public:
     // Where the PDF export writes (the file name suggested by the export).
@@ -62,7 +63,7 @@ public:
     void VAdd(TReportVariables &r, const QString &Vname, const QString &Vdata) { frtool::VAdd(r, Vname, Vdata); }
     void Sets(int styl) { Style = styl; }
     // Page-width zoom, or 100 % when `stat` is false.
-    void Zoom(bool stat, TFrxPreview *preview);
+    static void Zoom(bool stat, TFrxPreview *preview);
     void ExportFileName(const QString &fn) { ExportFileName_ = fn; }
     void ExportFileNameEx(const QString &aFileName, bool add_time)
     {
@@ -72,9 +73,8 @@ public:
     bool SaveAsPDF(const TReportDoc &doc, const QString &fn) { return doc.SavePdf(fn); }
     // Page Up / Down 300 pixels, Home / End (with Ctrl: first / last page),
     // the arrows 8 pixels. True when the key was handled.
-    bool PreviewKeyHandler(TFrxPreview *preview, int key, Qt::KeyboardModifiers shift);
+    static bool PreviewKeyHandler(TFrxPreview *preview, int key, Qt::KeyboardModifiers shift);
 };
-TFR_Tool &FR_Tool();
 
 // The button bar of a preview, built on a panel: page and zoom buttons and,
 // unless simple, page setup, PDF export and print.
@@ -86,6 +86,7 @@ public:
     TFrxPreview *apv;
     QWidget *amenu_panel;
     bool aSimple;
+    TFR_Tool Tool;  // the report window names the PDF file through it
 
     // Collaborators, for the tests: the facade (null = the framework
     // object's), the file asked for the PDF (empty = cancelled), the print and
@@ -134,6 +135,8 @@ public:
     QPushButton *fbutton_wrestore = nullptr;
 
     void SetWF(TZeph_WF *w) { m_wf = w; }
+    // The name the PDF export suggests (frtool::ExportFileNameEx).
+    void ExportFileNameEx(const QString &aFileName, bool add_time);
     void AfterActive();  // restores the position from section ini_key
     void BeforeClose();  // stores it there
     // Shows the laid-out report (its headers are part of the layout); with

@@ -4,12 +4,6 @@
 
 #include "services/db/fibdataset.h"
 
-TAnalizaFiltr &AnalizaFiltr()
-{
-    static TAnalizaFiltr f;
-    return f;
-}
-
 TCardRow::TCardRow(const TFibDataSet &ds) : m_read([&ds](const QString &c) { return ds.FieldByName(c); }) {}
 
 TCardRow::TCardRow(const TFibQuery &q) : m_read([&q](const QString &c) { return q.FieldByName(c); }) {}

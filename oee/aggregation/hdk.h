@@ -59,9 +59,6 @@ struct TAnalizaFiltr {
     bool tylko_niezatwierdzone = false;  // not applied to the sums
 };
 
-// The program-wide analysis filter.
-TAnalizaFiltr &AnalizaFiltr();
-
 // A card row read by column name: the current row of a dataset or of a
 // query (columns of table karty; names are matched without regard to case).
 class TCardRow {
@@ -101,7 +98,7 @@ struct THD_Sumy {
 class THD_K {
 public:
     // On `db` (the program's main database), with the configuration object
-    // and the analysis filter (the program's own, AnalizaFiltr()).
+    // and the analysis filter (kept by reference: it outlives this object).
     THD_K(TFibDatabase *db, TKK &kk, const TAnalizaFiltr &filtr);
     THD_K(const THD_K &) = delete;
     THD_K &operator=(const THD_K &) = delete;

@@ -104,12 +104,6 @@ void barChartFrame(TVeltraCh &w, TChartCanvas &i, int left, int right, int marke
 
 }  // namespace
 
-TAGTool &AGTool()
-{
-    static TAGTool t;
-    return t;
-}
-
 TColor TAGTool::OEEBandColor(float oee)
 {
     const qint64 r = RoundHalfEven(double(oee));
@@ -321,7 +315,7 @@ void TAGTool::KBChart(const THD_K &HD, TVeltraCh &w, TChartCanvas &i, bool paret
 QImage OEEChartImage(const THD_K &HD, const QString &opiscz, const QString &aCaption, qreal dpr, int width)
 {
     TChartCanvas c(width > 0 ? width : kOEEChartWidth, kOEEChartHeight);
-    AGTool().BigOEEChart(c, HD, opiscz, aCaption);
+    TAGTool().BigOEEChart(c, HD, opiscz, aCaption);
     return c.Render(dpr);
 }
 
@@ -329,7 +323,7 @@ QImage StopChartImage(const THD_K &HD, bool pareto, bool timem, const QString &a
 {
     TChartCanvas c(width > 0 ? width : kBarChartWidth, 0);
     TVeltraCh w;
-    AGTool().PPChart(HD, w, c, pareto, timem, aCaption);
+    TAGTool().PPChart(HD, w, c, pareto, timem, aCaption);
     return c.Render(dpr);
 }
 
@@ -337,7 +331,7 @@ QImage DefectChartImage(const THD_K &HD, bool pareto, const QString &aCaption, q
 {
     TChartCanvas c(width > 0 ? width : kBarChartWidth, 0);
     TVeltraCh w;
-    AGTool().KBChart(HD, w, c, pareto, aCaption);
+    TAGTool().KBChart(HD, w, c, pareto, aCaption);
     return c.Render(dpr);
 }
 

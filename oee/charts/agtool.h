@@ -41,9 +41,6 @@ public:
     static TColor OEEBandColor(float oee);
 };
 
-// The program's chart tool.
-TAGTool &AGTool();
-
 // The three pictures as images at a device pixel ratio (logical width as
 // given, 0 = the sizes above).
 QImage OEEChartImage(const THD_K &HD, const QString &opiscz, const QString &aCaption, qreal dpr, int width = 0);

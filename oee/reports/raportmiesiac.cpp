@@ -134,7 +134,7 @@ QString RaportMiesiacJakoscTytul(const TRaportMiesiac &r)
     return t;
 }
 
-void RaportMiesiacWykres(TTMSChView &view, const TRaportMiesiac &r, TTMSCh &tool)
+void RaportMiesiacWykres(TTMSChView &view, const TRaportMiesiac &r, const TTMSCh &tool)
 {
     struct PaneDef {
         bool visible;

@@ -79,7 +79,7 @@ TRaportMiesiac RaportMiesiacZSum(const TMiesiacSumy &sumy, TKK &kk, bool pomin, 
 TRaportMiesiac RaportMiesiacHRaport(TFibDatabase *db, TKK &kk, int rok, int mc, bool pomin);
 
 // The five panes of the chart (four shown) for the report's chart values.
-void RaportMiesiacWykres(TTMSChView &view, const TRaportMiesiac &r, TTMSCh &tool = TMSCh());
+void RaportMiesiacWykres(TTMSChView &view, const TRaportMiesiac &r, const TTMSCh &tool = TTMSCh());
 // "Jakość [100-%]" with "     max: N%" when the largest quality loss is above 0.
 QString RaportMiesiacJakoscTytul(const TRaportMiesiac &r);
 

@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-TTMSCh &TMSCh()
-{
-    static TTMSCh t;
-    return t;
-}
-
 void TTMSChView::ClearSeries()
 {
     for (TTMSChPane &p : panes)

@@ -76,6 +76,3 @@ public:
     // The view drawn on a white image `scale` times its size.
     static QImage Image(const TTMSChView &view, qreal scale = 1);
 };
-
-// The program's chart tool of the monthly report.
-TTMSCh &TMSCh();

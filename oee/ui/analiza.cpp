@@ -472,7 +472,7 @@ void TAnaliza::setFieldColor(QSpinBox *s, const QColor &c)
 
 void TAnaliza::ApplyFilter(bool countdown)
 {
-    TAnalizaFiltr &f = AnalizaFiltr();
+    TAnalizaFiltr &f = AN->Filtr;
     f.rok = std::uint16_t(SpinEdit_rok->value());
     f.mc = std::uint16_t(SpinEdit_mc->value());
     f.dz_od = std::uint16_t(SpinEdit_dz1->value());

@@ -71,8 +71,10 @@ void TAN::setUpColumns()
 void TAN::Build()
 {
     DSA.DB = &DM.pFIBDatabase1;
-    DSA.Dialog = X.D;
+    DSA.Komunikaty = X.D;
+    DSA.Wybory = X.D;
     DSA.LocalIni = X.CFG.A.AppLIniFile.get();
+    DSA.Blad = &X.Blad;
 
     DSA.CreateDS(1, [this](TFibDataSet *ds) { dsk_Scroll(ds); }, F.NXDBGrid_k, QStringLiteral("KARTY"));
     DSA.DS(1)->OnCalcFields = [this](TFibDataSet &ds, int row) { dsk_calcfields(ds, row); };
@@ -89,7 +91,7 @@ void TAN::Build()
     AttachGridMenu(F.NXDBGrid_k, QStringLiteral("Karty kontrolne"));
     AttachGridMenu(F.NXDBGrid_ev, QStringLiteral("Operacje i komentarze"));
 
-    HDG = std::make_unique<THD_K>(&DM.pFIBDatabase1, KK, AnalizaFiltr());
+    HDG = std::make_unique<THD_K>(&DM.pFIBDatabase1, KK, Filtr);
 
     // The two descriptions of the workstation.
     try {
@@ -110,8 +112,7 @@ bool TAN::open(int n, const TVeltraDataObject &DO)
     try {
         ds->Open();
     } catch (const EFibError &e) {
-        last_esql = ds->SelectSQL.join(QLatin1Char('\n'));
-        last_error = e.Message;
+        X.Blad.Zapisz(ds->SelectSQL.join(QLatin1Char('\n')), e.Message);
         X.D->PlainMessage(e.Message);
         return false;
     }
@@ -127,7 +128,7 @@ void TAN::K_Get()
     if (!ds)
         return;
     ++Przeladowania;
-    AnalizaKartySelect(*ds, KK.CS.id, AnalizaFiltr());
+    AnalizaKartySelect(*ds, KK.CS.id, Filtr);
     const bool opened = open(1, DO_K);
     try {
         HDG->GetAllCard(false);
@@ -167,7 +168,7 @@ std::unique_ptr<THD_K> TAN::Karta() const
     const TFibDataSet *ds = DSA.DS(1);
     if (!ds || ds->IsEmpty())
         return nullptr;
-    auto hd = std::make_unique<THD_K>(&DM.pFIBDatabase1, KK, AnalizaFiltr());
+    auto hd = std::make_unique<THD_K>(&DM.pFIBDatabase1, KK, Filtr);
     hd->Reset();
     hd->DataFromDS(TCardRow(*ds));
     return hd;

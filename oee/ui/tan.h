@@ -41,6 +41,9 @@ public:
     TAnaliza &F;
     TAnalizaHooks Hooks;
 
+    // The period and shift the window's fields say; written by the window,
+    // read by the card list and the sums (declared before HDG, which keeps it).
+    TAnalizaFiltr Filtr;
     TDSARRAY DSA;  // 1 cards ("KARTY"), 2 events ("KEV")
     TVeltraDataObject DO_K;
     TVeltraDataObject DO_EV;

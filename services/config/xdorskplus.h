@@ -5,6 +5,7 @@
 #include "services/config/zephconfig.h"
 #include "services/db/dbtools.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/utils/ostatniblad.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -55,6 +56,10 @@ public:
     QStringList eureka_info;
     QStringList s_info;
     TZephDatatransfer DataTransfer;
+    // The last failing statement and the operation under way, for a crash
+    // report: the program hands it to what runs statements (it lives as
+    // long as the process, as the crash handler reads it).
+    TOstatniBlad Blad;
 
     // Installs the dialog facade (the object takes ownership).
     void SetDialog(std::unique_ptr<TZeph_Dialog> d);

@@ -22,7 +22,7 @@ QString withSlash(QString p)
 TZephConfig::TZephConfig() = default;
 TZephConfig::~TZephConfig() = default;
 
-void TZephConfig::Start(TZeph_DBTools *tools, TZeph_Dialog *dialog)
+void TZephConfig::Start(TZeph_DBTools *tools, TZephKomunikaty *dialog)
 {
     // 1. Number and time display.
     FormatSettings = TFormatSettings();

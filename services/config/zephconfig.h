@@ -11,7 +11,7 @@
 
 class TFibDatabase;
 class TFibQuery;
-class TZeph_Dialog;
+class TZephKomunikaty;
 class TZeph_DBTools;
 
 struct TZephConfigSetup {
@@ -124,7 +124,7 @@ public:
     // Derives folders, settings files and the server path. `tools` receives
     // the connection settings of the server settings file; `dialog` shows the
     // stop message of a missing local database folder.
-    void Start(TZeph_DBTools *tools = nullptr, TZeph_Dialog *dialog = nullptr);
+    void Start(TZeph_DBTools *tools = nullptr, TZephKomunikaty *dialog = nullptr);
 
     // "PID:<ver>.<build> c:<patch>" and its HTML form.
     void StandardWersjonID();

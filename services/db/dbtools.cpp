@@ -4,6 +4,7 @@
 #include "services/db/fibdb.h"
 #include "services/db/myfibdatabase.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/utils/ostatniblad.h"
 #include "services/utils/veltrax.h"
 #include "services/utils/win1250.h"
 
@@ -74,7 +75,8 @@ bool TZeph_DBTools::connect(TFibDatabase *db, const QString &name, const QString
 bool TZeph_DBTools::DB_Link(TFibDatabase *idb, const QString &filename, const QString &inifile)
 {
     idb->DBParams = QStringList{dbc_login, dbc_password, dbc_charset};
-    last_ecmt = QStringLiteral("Podłaczenie bazy ") + filename;
+    if (Blad)
+        Blad->ecmt = QStringLiteral("Podłaczenie bazy ") + filename;
     const QString ini = inifile.isEmpty() && CFG ? CFG->A.SerwerIniFileName : inifile;
     return connect(idb, NetworkDatabaseName(filename), QStringLiteral("Brak połączenia z bazą danych"), ini);
 }

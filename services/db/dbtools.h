@@ -10,6 +10,7 @@ class TmyFibDataBase;
 class TZephConfig;
 class TZeph_Dialog;
 class TZephIniFile;
+struct TOstatniBlad;
 
 class TZeph_DBTools {
 public:
@@ -26,6 +27,7 @@ public:
     TZephConfig *CFG = nullptr;
     TZeph_Dialog *D = nullptr;
     TmyFibDataBase *Fib = nullptr;  // the statement routines (the data module's)
+    TOstatniBlad *Blad = nullptr;   // the operation under way, for a crash report (the log's)
     // Asks the application to end (after a failed connection).
     std::function<void()> Terminate;
 

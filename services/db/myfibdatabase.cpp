@@ -80,8 +80,8 @@ bool TmyFibDataBase::writeStatement(TFibQuery &q, const char *routine, const QSt
 void TmyFibDataBase::selectFailed(TFibQuery &q, const QString &sql, const EFibError &e)
 {
     rollbackQuietly(q, e);
-    last_esql = sql;
-    last_error = e.Message;
+    if (Blad)
+        Blad->Zapisz(sql, e.Message);
     if (Hide_error) {
         Trace(QStringLiteral("SelectSQL"), e);
         return;
@@ -113,8 +113,8 @@ void TmyFibDataBase::SelectSQL(TFibDataSet &IBds, const QString &txt)
     } catch (const EFibError &e) {
         if (IBds.Transaction)
             IBds.Transaction->Rollback();
-        last_esql = txt;
-        last_error = e.Message;
+        if (Blad)
+            Blad->Zapisz(txt, e.Message);
         if (Hide_error)
             Trace(QStringLiteral("SelectSQL"), e);
         else if (ShowMessage)

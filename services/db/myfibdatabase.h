@@ -4,6 +4,7 @@
 // outcome as a plain value. Table and column names come only from the
 // program's own constants; values are always bound parameters.
 #include "services/db/fibdb.h"
+#include "services/utils/ostatniblad.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +21,9 @@ public:
     // Shows the failure message of the select routines (set by the framework
     // to its dialog facade).
     std::function<void(const QString &)> ShowMessage;
+    // Where a failing select is kept for a crash report (the program's log
+    // record); unset: not kept.
+    TOstatniBlad *Blad = nullptr;
     // Where the failures that the routines turn into plain results are
     // written; unset: FibTrace (the debug window and the application log).
     std::function<void(const QString &routine, const EFibError &e)> OnSilentError;

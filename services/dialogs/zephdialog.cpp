@@ -40,7 +40,7 @@ QStringList readTextLines(const QString &fileName, bool *ok)
 }
 }  // namespace
 
-void TZeph_Dialog::TxtFileView(const QString &filename, const QString &wname)
+void TZephWybory::TxtFileView(const QString &filename, const QString &wname)
 {
     if (!QFile::exists(filename))
         return;

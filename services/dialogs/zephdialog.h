@@ -89,15 +89,13 @@ TZephEditHooks &ZephEditHooks();
 
 using TDialogColor = std::uint32_t;  // 0x00BBGGRR, as TColor
 
-class TZeph_Dialog {
+// Messages and yes/no questions (texts are rich-label markup): what a
+// component outside the windows may say to the user or ask them. Such a
+// component is given this, never the whole facade.
+class TZephKomunikaty {
 public:
-    virtual ~TZeph_Dialog() = default;
+    virtual ~TZephKomunikaty() = default;
 
-    TDLL_DTR DT_Return;           // last result of a date dialog
-    Tcheck_list_set check_list_set;
-    bool LastAccepted = false;    // the last input dialog was accepted
-
-    // ---- Messages (texts are rich-label markup)
     virtual void OK_Note(const QString &I) = 0;
     virtual void OK_Info(const QString &I) = 0;
     virtual void OK_Stop(const QString &I) = 0;
@@ -116,6 +114,18 @@ public:
                          const QString &aIniFile) = 0;
     // A plain message box (failed selects); the text is not markup.
     virtual void PlainMessage(const QString &text) = 0;
+    virtual void Balon(const QString &aName, const QString &aBody, int zTime) = 0;
+};
+
+// Pickers, input dialogs, editors and viewers: what the windows ask of the
+// user (and a component that lets the user choose, given this).
+class TZephWybory {
+public:
+    virtual ~TZephWybory() = default;
+
+    TDLL_DTR DT_Return;           // last result of a date dialog
+    Tcheck_list_set check_list_set;
+    bool LastAccepted = false;    // the last input dialog was accepted
 
     // ---- Input dialogs
     // styl: 0 any text, 1 upper case, 2 lower case, 3 digits only; len: max
@@ -174,15 +184,8 @@ public:
 
     // ---- Others
     virtual QString GetFolder(const QString &aDirectory, const QString &aCaption, const QString &aTitle) = 0;
-    virtual void Balon(const QString &aName, const QString &aBody, int zTime) = 0;
-    // Topic nr of the help file FastHelpFile (the program sets it from its configuration).
-    void FastHelp(int nr, const QString &aCaption);
-    QString FastHelpFile;
-    virtual void OdpalPodrecznik() = 0;
     // Chosen index of texts (first 32, empty ones skipped), -1 when none.
     virtual int TapPopUp(const QStringList &texts) = 0;
-    // Points the edit components' calculator and date hooks at this facade.
-    void RegisterDialogForComponents();
 
     // ---- Screens of the forms library used by other modules
     // User picker on zeph_users (search as you type). sql0/sql1: extra
@@ -194,6 +197,18 @@ public:
     virtual TZephDictResult DictWindow(const TZephDictRequest &r) = 0;
     // Read-only SQL editor window: runs one select and shows its rows.
     virtual void SQLEditor(TFibDatabase *db) = 0;
+};
+
+// The dialog facade: messages and pickers together, with the help file and
+// the guide. The windows and the program's wiring take it whole.
+class TZeph_Dialog : public TZephKomunikaty, public TZephWybory {
+public:
+    // Topic nr of the help file FastHelpFile (the program sets it from its configuration).
+    void FastHelp(int nr, const QString &aCaption);
+    QString FastHelpFile;
+    virtual void OdpalPodrecznik() = 0;
+    // Points the edit components' calculator and date hooks at this facade.
+    void RegisterDialogForComponents();
 
     // Entries TapPopUp offers: (index, text), at most the first 32 texts.
     static QList<QPair<int, QString>> TapPopUpEntries(const QStringList &texts);

@@ -5,6 +5,7 @@
 #include "services/crash/crashhandler.h"
 #include "services/db/fibdb.h"
 #include "services/dialogs/zephdialog.h"
+#include "services/utils/ostatniblad.h"
 #include "services/utils/win1250.h"
 
 #include <QCoreApplication>
@@ -322,8 +323,8 @@ void TZeph_Log::Eureka_Start()
         QDir().mkpath(QFileInfo(setup.reportPath).absolutePath());
     setup.programName = CFG && !CFG->S.AppName.isEmpty() ? CFG->S.AppName : programName();
     setup.version = Version;
-    setup.esql = &last_esql;
-    setup.ecmt = &last_ecmt;
+    setup.esql = Blad ? &Blad->esql : nullptr;
+    setup.ecmt = Blad ? &Blad->ecmt : nullptr;
     setup.info = eureka_info;
     crash::Install(setup);
 }

@@ -16,6 +16,7 @@ class TFreezeWatch;
 class TZephConfig;
 class TZephIniFile;
 class TZeph_Dialog;
+struct TOstatniBlad;
 
 // Settings of the log1 viewer (types 1..20).
 struct TLog1set {
@@ -84,6 +85,9 @@ public:
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     QString Version;                            // written into crash reports
     const QStringList *eureka_info = nullptr;  // the framework object's context lines
+    // The last failing statement and the operation under way, given by a
+    // crash report (the program's record; null: none given).
+    const TOstatniBlad *Blad = nullptr;
 
     // Appends a row to log1 in a write of its own: `user` cut to 50
     // characters, `ev` to 200. A failure is rolled back and only returns

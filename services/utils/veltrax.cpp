@@ -16,10 +16,6 @@
 #include <cmath>
 #include <limits>
 
-QString last_esql;
-QString last_error;
-QString last_ecmt;
-
 qint64 RoundHalfEven(double v)
 {
     if (std::isnan(v))
@@ -197,12 +193,4 @@ quint32 TmyLogic::ChangeBit(quint32 n, int nr, bool state)
     if (nr < 0 || nr > 31)
         return n;
     return state ? (n | (1u << nr)) : (n & ~(1u << nr));
-}
-
-// ---- TVeltrasys ------------------------------------------------------------
-
-TVeltrasys &VS()
-{
-    static TVeltrasys instance;
-    return instance;
 }

@@ -162,19 +162,3 @@ public:
     static TColor randomcolor();
 };
 
-// The utility object: one per process, reached through VS().
-class TVeltrasys {
-public:
-    Tmysystem mySystem;
-    TmyStr myStr;
-    Tmyfile myFile;
-    Tmytime myTime;
-    TmyGraph myGraph;
-    TmyLogic myLogic;
-};
-TVeltrasys &VS();
-
-// Kept for crash reports: the last failing statement, its error and the operation under way.
-extern QString last_esql;
-extern QString last_error;
-extern QString last_ecmt;

@@ -178,7 +178,7 @@ TEST(SeedDemo, MakesAPlantToTryTheProgramOn)
     TXDorskPlus X;
     X.CFG.DB.TOOLIBQ = &uq;
     TmyFibDataBase fib;
-    TZeph_Usr usr(X, fib);
+    TZeph_Usr usr(X.CFG, fib);
     usr.uset.p_names[3] = "Operator";
     const QJsonObject op = accounts.at(2).toObject();
     EXPECT_TRUE(usr.logowanie_s(op.value("haslo").toString().toUpper()));

@@ -1,5 +1,6 @@
 // The shared settings in zeph_system row 3, the station presets in the
 // settings files, and the settings form driven through its controls.
+#include "app/polaczenia.h"
 #include "app/ksettings.h"
 #include "app/ui/ksetform.h"
 #include "cards/kdb.h"
@@ -37,6 +38,8 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, dm);
+        PolaczLogowanie(X, usr);
         testdb::Open(dm.pFIBDatabase1);
         X.CFG.DB.TOOLIBQ = &dm.pFIBQueryP1;
         X.USR = &usr;
@@ -59,8 +62,8 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TZeph_Usr usr{X, f.fib};
-    TK_DB dm{X, f.fib};
+    TZeph_Usr usr{X.CFG, f.fib};
+    TK_DB dm{X.CFG, X.DBTools, f.fib};
     TZeph_DICTIONARY dic;
     TSets sets;
 };

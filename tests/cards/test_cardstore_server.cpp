@@ -3,6 +3,7 @@
 // overlapping datings on the test run's server, and a server of the test's
 // own stopped hard while a card is being stored. Skipped without the test
 // run's network set-up (ORBANTA_FB_SERVER, ISC_PASSWORD, ORBANTA_TESTHELPER).
+#include "app/polaczenia.h"
 #include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
@@ -430,7 +431,8 @@ TEST_F(ServerStopped, TheEditorSaysSoAndKeepsEverythingTyped)
     TScriptedDialog *dlg = d.get();
     X.SetDialog(std::move(d));
     TmyFibDataBase fib;
-    TK_DB k{X, fib};
+    TK_DB k{X.CFG, X.DBTools, fib};
+    PolaczModulDanych(X, k);
     X.CFG.DB.BaseDataBase = &k.pFIBDatabase1;
     connect(k.pFIBDatabase1);
     k.Usr.CU.zalogowany = true;

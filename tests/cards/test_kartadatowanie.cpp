@@ -1,5 +1,6 @@
 // The new-card and dating-correction forms and the short-list picker,
 // driven through their controls on this run's database.
+#include "app/polaczenia.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
@@ -38,6 +39,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, k);
         testdb::Open(k.pFIBDatabase1);
         X.CFG.DB.TOOLIBQ = &k.pFIBQueryP1;
         k.RegisterUserModule();
@@ -64,7 +66,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X, f.fib};
+    TK_DB k{X.CFG, X.DBTools, f.fib};
     TKK kk;
 };
 

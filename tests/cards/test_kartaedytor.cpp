@@ -1,6 +1,7 @@
 // The workstation editor driven through its controls on this run's database:
 // a new workstation, editing and cloning one, the gap warnings of the
 // template's lists, the short lists, the previews and a failing write.
+#include "app/polaczenia.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "cards/ui/kartaedytor.h"
@@ -90,6 +91,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, k);
         testdb::Open(k.pFIBDatabase1);
         X.CFG.DB.TOOLIBQ = &k.pFIBQueryP1;
         dic.Dialog = dlg;
@@ -131,7 +133,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X, f.fib};
+    TK_DB k{X.CFG, X.DBTools, f.fib};
     TKK kk;
     TZeph_DICTIONARY dic;
 };
@@ -143,6 +145,7 @@ TEST_F(Editor, NewWorkstationStartsFromTheDefaultsAndIsStoredWithItsId)
     // The configuration last held in memory: reset keeps what it does not set.
     kk.K.FromBytes(craftedKarta());
     TKarta_edytor form(k, kk);
+    form.Dictionary = &dic;
     form.mode = 0;
     ASSERT_TRUE(form.Buduj());
     form.show();

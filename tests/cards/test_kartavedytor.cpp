@@ -1,6 +1,7 @@
 // The card value editor driven through its widgets on a real database: the
 // layout that follows the configuration, typing with the live summary line,
 // storing, editing, closing, the preview, and the failures it mends.
+#include "app/polaczenia.h"
 #include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
@@ -40,6 +41,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, k);
         testdb::Open(k.pFIBDatabase1);
         X.CFG.DB.BaseDataBase = &k.pFIBDatabase1;
         k.Usr.CU.zalogowany = true;
@@ -118,7 +120,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X, f.fib};
+    TK_DB k{X.CFG, X.DBTools, f.fib};
     TKK kk;
     std::unique_ptr<TKarta_VEdytor> form;
 };

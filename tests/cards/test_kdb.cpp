@@ -1,3 +1,4 @@
+#include "app/polaczenia.h"
 #include "cards/kdb.h"
 #include "services/config/xdorskplus.h"
 #include "support/testdb.h"
@@ -8,7 +9,8 @@ TEST(DataModule, TestUEKAndTheErrorFilter)
 {
     DbFixture f;
     TXDorskPlus x;
-    TK_DB dm(x, f.fib);
+    TK_DB dm(x.CFG, x.DBTools, f.fib);
+    PolaczModulDanych(x, dm);
     dm.pFIBDatabase1.DBName = testdb::Name();
     dm.pFIBDatabase1.Open();
     const int sr = testdb::Scalar(*f.db, "insert into stanowiska (nazwa) values ('z kartą') returning id").toInt();

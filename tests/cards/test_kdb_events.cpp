@@ -1,3 +1,4 @@
+#include "app/polaczenia.h"
 #include "cards/cardphotos.h"
 #include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
@@ -21,6 +22,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, k);
         testdb::Open(k.pFIBDatabase1);
         k.Usr.CU.id = 7;
         testdb::Exec(*f.db, "delete from kev");
@@ -62,7 +64,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X, f.fib};
+    TK_DB k{X.CFG, X.DBTools, f.fib};
 };
 
 }  // namespace
@@ -314,6 +316,7 @@ TEST_F(CardEvents, ANoteCarriesItsPhotosAndTheyGoWithIt)
     auto d = std::make_unique<PhotoNote>();
     PhotoNote *note = d.get();
     X.SetDialog(std::move(d));
+    PolaczModulDanych(X, k);  // the program wires the facade it installs
     const auto photos = [&](int idp) {
         return testdb::Scalar(*f.db, "select count(*) from fotografie where idp = :p", {idp}).toInt();
     };

@@ -25,7 +25,8 @@ struct ArrayFixture : DbFixture {
                                   {QStringLiteral("st%1").arg(i), i % 2})
                        .toInt();
         A.DB = db.get();
-        A.Dialog = &dlg;
+        A.Komunikaty = &dlg;
+        A.Wybory = &dlg;
         A.LocalIni = &ini;
     }
     void open(int n, const QString &where = QString())
@@ -270,6 +271,15 @@ TEST(DsArray, IndexAssignmentWritesOnlyChangedTicks)
     // Cancelled: nothing written.
     EXPECT_FALSE(f.A.Indeks_SetD(1, 42, 7, "test_link", "id_s", "id_m", ""));
     EXPECT_EQ(links(), QString::number(b));
+
+    // One of two changes refused by the database: neither is written, the
+    // refusal is shown.
+    testdb::Exec(*f.db, QStringLiteral("alter table test_link add constraint test_link_no_a check (id_s <> %1)").arg(a));
+    f.dlg.calls.clear();
+    f.dlg.answers = {QVariantList{false, true}};
+    EXPECT_FALSE(f.A.Indeks_SetD(1, 42, 7, "test_link", "id_s", "id_m", ""));
+    EXPECT_EQ(links(), QString::number(b));
+    EXPECT_EQ(f.dlg.count("Message"), 1);
 }
 
 // Names and phrases from the database placed into the markup of a question,

@@ -6,6 +6,7 @@
 #include "services/dialogs/zephdialog.h"
 #include "services/richlabel/richtext.h"
 #include "services/ui/richlabel.h"
+#include "services/utils/ostatniblad.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -116,6 +117,8 @@ TEST(FilterBox, WidgetFiltersTheLoadedRowsAndResets)
 {
     auto ds = sampleList();
     TZeph_Filtry filtry;
+    TOstatniBlad blad;
+    filtry.Blad = &blad;
     TZeph_Filtry_Filtrbox1 *box = filtry.Filtrbox();
     box->Setup(1, ds.get(), {0, 0, 3}, {"S", "I", "F"}, {"Nazwa", "Ilość", "Waga"}, {"NAZWA", "ILOSC", "WAGA"});
     EXPECT_FALSE(box->ResetButton()->isEnabled());
@@ -137,7 +140,7 @@ TEST(FilterBox, WidgetFiltersTheLoadedRowsAndResets)
     EXPECT_EQ(visibleNames(*ds), (QStringList{"Tokarka", "frezarka", "tokarka CNC"}));
     EXPECT_EQ(box->filter_label, " = [ Ilość > \"4\" ]");
     EXPECT_EQ(box->Label()->toolTip(), box->filter_label);
-    EXPECT_EQ(last_ecmt, "(ILOSC> 4) ");
+    EXPECT_EQ(blad.ecmt, "(ILOSC> 4) ");
     EXPECT_TRUE(box->ResetButton()->isEnabled());
 
     box->ResetButton()->click();

@@ -3,6 +3,7 @@
 // filter combinations, the selected card and the summary against the
 // aggregation, the debounced reload, the day fields, the rights, the status
 // menu and the events.
+#include "app/polaczenia.h"
 #include "cards/cardrights.h"
 #include "cards/kartawartosci.h"
 #include "cards/kdb.h"
@@ -73,7 +74,8 @@ TEST(AnalizaTexts, StarsFollowTheScore)
 
     TKK kk;
     kk.K.KSO.names[1] = QStringLiteral("Porządek");
-    THD_K hd(nullptr, kk, AnalizaFiltr());
+    const TAnalizaFiltr filtr;
+    THD_K hd(nullptr, kk, filtr);
     hd.SO_Pozycji = 1;
     hd.SO[1].nazwa = QStringLiteral("Porządek");
     // Averages round half to even; no stars for 0.
@@ -107,7 +109,8 @@ TEST(AnalizaTexts, PlausibilityFindings)
     kk.K.KSTOP.ppostoju[2] = {QStringLiteral("Awaria"), 5};
     kk.K.KSTOP.mode = 1;  // working time entered
     kk.K.KBR.kb[1] = QStringLiteral("Rysy");
-    THD_K hd(nullptr, kk, AnalizaFiltr());
+    const TAnalizaFiltr filtr;
+    THD_K hd(nullptr, kk, filtr);
     const struct {
         const char *what;
         Cols card;
@@ -229,12 +232,12 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczModulDanych(X, k);
         testdb::Open(k.pFIBDatabase1);
         X.CFG.DB.BaseDataBase = &k.pFIBDatabase1;
         login({4, 6, 8});
         testdb::Exec(*f.db, "delete from kev");
         testdb::Exec(*f.db, "delete from karty");
-        AnalizaFiltr() = TAnalizaFiltr();
         TKP &K = kk.K;
         K.BazaH = 8;
         K.KSTOP.ppostoju[1] = {QStringLiteral("Brak zleceń"), 1};
@@ -340,7 +343,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TK_DB k{X, f.fib};
+    TK_DB k{X.CFG, X.DBTools, f.fib};
     TKK kk;
     std::unique_ptr<TAnaliza> w;
     int u1 = 0, a = 0, b = 0, c = 0, d20 = 0, d25 = 0;
@@ -398,7 +401,7 @@ TEST_F(Analysis, SelectedCardAndAllCardsTextsAreTheAggregations)
     // ... the detail only once the cursor has rested.
     EXPECT_TRUE(w->Label_so1->text().isEmpty() || !w->Label_so1->text().contains(QStringLiteral("<b>5</b>")));
     rest();
-    THD_K one(f.db.get(), kk, AnalizaFiltr());
+    THD_K one(f.db.get(), kk, w->AN->Filtr);
     {
         TFibTransaction tr(f.db.get(), TFibTrKind::Read);
         TFibQuery q(tr);
@@ -424,7 +427,7 @@ TEST_F(Analysis, SelectedCardAndAllCardsTextsAreTheAggregations)
               QStringLiteral("Przezbrajanie jest stratą<br>Ustawianie nie jest stratą<br><br>"));
 
     // All five cards of March.
-    THD_K all(f.db.get(), kk, AnalizaFiltr());
+    THD_K all(f.db.get(), kk, w->AN->Filtr);
     all.GetAllCard(false);
     EXPECT_EQ(w->Label_sum1->text(), QStringLiteral("kart w podsumowaniu:<ind=\"150\">5<br>"
                                                     "ilość brutto:<ind=\"150\">2 500<br>"
@@ -516,7 +519,7 @@ TEST_F(Analysis, TypedYearReloadsOnceHalfASecondAfterTheLastKey)
     EXPECT_EQ(w->AN->Przeladowania, before);
     ticks(1);
     EXPECT_EQ(w->AN->Przeladowania, before + 1);
-    EXPECT_EQ(AnalizaFiltr().rok, 2026);
+    EXPECT_EQ(w->AN->Filtr.rok, 2026);
     ticks(20);
     EXPECT_EQ(w->AN->Przeladowania, before + 1);
 }
@@ -562,7 +565,7 @@ TEST_F(Analysis, DayFieldsColoursAndTheReversedRange)
     EXPECT_EQ(w->ctimer, 0);
     w->Okres(1);
     EXPECT_EQ(w->SpinEdit_dz1->value(), QDate::currentDate().day());
-    EXPECT_EQ(AnalizaFiltr().dz_od, QDate::currentDate().day());
+    EXPECT_EQ(w->AN->Filtr.dz_od, QDate::currentDate().day());
 }
 
 TEST_F(Analysis, ButtonsFollowTheRights)
@@ -789,7 +792,7 @@ TEST_F(Analysis, PeriodMenuSelectorSetsKeepsAndReportsThePeriod)
     w->reject();
     openOn2026();
     EXPECT_EQ(fields(), QList<int>({2026, 1, 2, 3, 0}));
-    EXPECT_EQ(AnalizaFiltr().dz_do, 3);
+    EXPECT_EQ(w->AN->Filtr.dz_do, 3);
 }
 
 // The card and the event list have the data grids' menu; each exports what it shows.

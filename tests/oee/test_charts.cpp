@@ -52,7 +52,7 @@ struct Figures {
     TChartCanvas oee()
     {
         TChartCanvas c(kOEEChartWidth, kOEEChartHeight);
-        AGTool().BigOEEChart(c, hd, QStringLiteral("Zmiana robocza"), QStringLiteral("Wybrana karta"));
+        TAGTool().BigOEEChart(c, hd, QStringLiteral("Zmiana robocza"), QStringLiteral("Wybrana karta"));
         return c;
     }
 };
@@ -309,7 +309,7 @@ struct StopFigures : Figures {
     {
         TChartCanvas c(kBarChartWidth, 0);
         TVeltraCh w;
-        AGTool().PPChart(hd, w, c, pareto, timem, QStringLiteral("Wybrana karta"));
+        TAGTool().PPChart(hd, w, c, pareto, timem, QStringLiteral("Wybrana karta"));
         return c;
     }
 };
@@ -396,7 +396,7 @@ TEST(DefectChart, BarsRelativeToTheLargestCount)
     const auto draw = [&](bool pareto) {
         TChartCanvas c(kBarChartWidth, 0);
         TVeltraCh w;
-        AGTool().KBChart(fx.hd, w, c, pareto, QStringLiteral("Wszytskie karty"));
+        TAGTool().KBChart(fx.hd, w, c, pareto, QStringLiteral("Wszytskie karty"));
         return c;
     };
     const TChartCanvas plain = draw(false);

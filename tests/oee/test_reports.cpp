@@ -238,7 +238,7 @@ TEST_F(Reports, ChartValuesRoundHalvesToEvenAndTheQualityLossStopsAtZero)
     EXPECT_GT(r2.chart_oee[0][3], 0);
 
     TTMSChView view;
-    RaportMiesiacWykres(view, r, TMSCh());
+    RaportMiesiacWykres(view, r, TTMSCh());
     ASSERT_EQ(view.panes.size(), 5);
     EXPECT_EQ(view.height, 110 + 80 + 80 + 80);  // the hidden fifth pane does not count
     EXPECT_EQ(view.panes[3].title, QStringLiteral("Jakość [100-%]     max: 4%"));

@@ -274,12 +274,12 @@ TEST_F(ReportWindows, ButtonBarExportAndKeys)
     EXPECT_NEAR(pv->zoomFactor(), z, 1e-6);
 
     // Keys: Ctrl+End the last page, Ctrl+Home the first.
-    EXPECT_TRUE(FR_Tool().PreviewKeyHandler(pv, Qt::Key_End, Qt::ControlModifier));
+    EXPECT_TRUE(TFR_Tool::PreviewKeyHandler(pv, Qt::Key_End, Qt::ControlModifier));
     EXPECT_EQ(pv->currentPage(), pv->pageCount());
-    EXPECT_TRUE(FR_Tool().PreviewKeyHandler(pv, Qt::Key_Home, Qt::ControlModifier));
+    EXPECT_TRUE(TFR_Tool::PreviewKeyHandler(pv, Qt::Key_Home, Qt::ControlModifier));
     EXPECT_EQ(pv->currentPage(), 1);
-    EXPECT_TRUE(FR_Tool().PreviewKeyHandler(pv, Qt::Key_PageDown, Qt::NoModifier));
-    EXPECT_FALSE(FR_Tool().PreviewKeyHandler(pv, Qt::Key_A, Qt::NoModifier));
+    EXPECT_TRUE(TFR_Tool::PreviewKeyHandler(pv, Qt::Key_PageDown, Qt::NoModifier));
+    EXPECT_FALSE(TFR_Tool::PreviewKeyHandler(pv, Qt::Key_A, Qt::NoModifier));
 
     // The default-size button.
     w.resize(500, 400);

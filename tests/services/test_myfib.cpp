@@ -154,10 +154,12 @@ TEST(StatementRoutines, SelectFailureIsShownUnlessHiddenAndRemembered)
     QStringList shown;
     r.fib.Hide_error = false;
     r.fib.ShowMessage = [&](const QString &m) { shown << m; };
+    TOstatniBlad blad;
+    r.fib.Blad = &blad;
     r.fib.SelectSQL(*r.q, "select * from no_table");
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(last_esql, "select * from no_table");
-    EXPECT_FALSE(last_error.isEmpty());
+    EXPECT_EQ(blad.esql, "select * from no_table");
+    EXPECT_FALSE(blad.error.isEmpty());
     EXPECT_FALSE(r.tr->InTransaction());
 
     TFibDataSet ds(r.db.get(), r.tr.get());

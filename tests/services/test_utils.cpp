@@ -377,10 +377,5 @@ TEST(UtilsGraph, GradientGrayScaleAndThumbnail)
     EXPECT_EQ(thumb.pixel(0, 0), qRgb(0, 0, 255));
 }
 
-TEST(UtilsObject, OneInstanceWithTheStatementRoutines)
-{
-    EXPECT_EQ(&VS(), &VS());
-    EXPECT_EQ(VS().myStr.MyFormatFloat("0.0", 1.25), "1.3");
-}
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The user administration screen on this run's database: what it stores is
 // what the login of TZeph_Usr reads.
+#include "app/polaczenia.h"
 #include "framework/ui/gridmenu.h"
 #include "services/config/xdorskplus.h"
 #include "services/formstest.h"
@@ -52,6 +53,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczLogowanie(X, usr);
         X.CFG.DB.TOOLIBQ = f.q.get();
         const char *names[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
         for (int i = 0; i < 5; ++i)
@@ -126,7 +128,7 @@ protected:
     DbFixture f;
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
-    TZeph_Usr usr{X, f.fib};
+    TZeph_Usr usr{X.CFG, f.fib};
     TZephUsersListParams params;
     TUserAccounts store{f.db.get()};
     std::unique_ptr<TZephUsersAdmin> admin;
@@ -421,7 +423,7 @@ TEST_F(UsersAdmin, EditorRefusesIncompleteEntries)
 
 TEST_F(UsersAdmin, InstalledScreenAsksForALoginWithTheRight)
 {
-    InstallUserScreens(usr, f.db.get());
+    InstallUserScreens(usr, X.D, X.DIC, f.db.get());
     usr.wyloguj();
     // Nobody logged in: the password prompt is cancelled, the screen does not open.
     EXPECT_EQ(usr.UsersList(QStringLiteral("Lista użytkownikow"), true), 0);

@@ -1,3 +1,4 @@
+#include "app/polaczenia.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/config/zephini.h"
@@ -35,6 +36,7 @@ protected:
         auto d = std::make_unique<TScriptedDialog>();
         dlg = d.get();
         X.SetDialog(std::move(d));
+        PolaczLogowanie(X, usr);
         X.CFG.DB.TOOLIBQ = f.q.get();
         X.CFG.S.a_pass = kEmergency;
         const char *names[] = {"Administrator", "Szef", "Operator", "Analityk", "Audytor"};
@@ -90,7 +92,7 @@ protected:
     TXDorskPlus X;
     TScriptedDialog *dlg = nullptr;
     TMemoryPasswordStore store;
-    TZeph_Usr usr{X, f.fib};
+    TZeph_Usr usr{X.CFG, f.fib};
 };
 
 const std::set<int> kFullGrant = {1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -237,7 +239,7 @@ TEST_F(Login, SpecialPasswordsComeFromTheServerSettings)
     EXPECT_EQ(usr.CU.user, QStringLiteral("Hasło AWARYJNE"));
 
     TZephIniFile none;
-    TZeph_Usr other(X, f.fib);
+    TZeph_Usr other(X.CFG, f.fib);
     other.ReadPasswordSettings(none);
     EXPECT_EQ(other.ServicePassword, TZeph_Usr::DefaultServicePassword());
 }
@@ -269,7 +271,7 @@ TEST_F(Login, CommentAfterASpecialPasswordIsNoPassword)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(ini.toUtf8());
         file.close();
-        TZeph_Usr u(X, f.fib);
+        TZeph_Usr u(X.CFG, f.fib);
         X.CFG.S.a_pass = TZeph_Usr::DefaultEmergencyPassword();
         u.ReadPasswordSettings(TZephIniFile(fn));
         for (const QString &entry :
@@ -505,7 +507,8 @@ TEST_F(Login, BuiltInSpecialPasswordsOpenOnlyAPlantWithoutAccounts)
             seed({});
         else
             seed({{5, "Nowak", "tajne", "", c.accounts == Active ? 0 : 1}});
-        TZeph_Usr u(X, f.fib);
+        TZeph_Usr u(X.CFG, f.fib);
+        PolaczLogowanie(X, u);
         X.CFG.S.a_pass = TZeph_Usr::DefaultEmergencyPassword();
         TZephIniFile ini;
         ini.SetText("[sql]\r\n" + c.serwerIni + "\r\n");

@@ -1,7 +1,7 @@
 #include "users/ui/usersadmin.h"
 
 #include "framework/ui/dictionary.h"
-#include "services/config/xdorskplus.h"
+#include "services/config/zephconfig.h"
 #include "services/db/fibdb.h"
 #include "services/dialogs/zephdialog.h"
 #include "services/richlabel/richtext.h"
@@ -547,25 +547,25 @@ void TZephAutoLoginForm::forget()
 
 // ---------------------------------------------------------------- installation
 
-void InstallUserScreens(TZeph_Usr &usr, TFibDatabase *db)
+void InstallUserScreens(TZeph_Usr &usr, TZeph_Dialog *dialog, TZeph_DICTIONARY *dic, TFibDatabase *db)
 {
-    usr.UsersListScreen = [&usr, db](const TZephUsersListParams &p) -> int {
+    usr.UsersListScreen = [&usr, db, dialog](const TZephUsersListParams &p) -> int {
         if (!usr.TU(1, true))
             return 0;
-        TUserAccounts store(db ? db : usr.X.CFG.DB.BaseDataBase);
-        TZephUsersAdmin w(&store, p, usr.X.D);
+        TUserAccounts store(db ? db : usr.CFG.DB.BaseDataBase);
+        TZephUsersAdmin w(&store, p, dialog);
         return w.exec();
     };
-    usr.AutoLoginScreen = [&usr](bool autologowanie, TRememberedPasswordStore *store) {
-        TZephAutoLoginForm f(autologowanie, store, usr.X.D);
+    usr.AutoLoginScreen = [dialog](bool autologowanie, TRememberedPasswordStore *store) {
+        TZephAutoLoginForm f(autologowanie, store, dialog);
         zephforms::Center(&f);
         f.exec();
     };
     if (!usr.DictionaryTexts) {
-        usr.DictionaryTexts = [&usr](int nr) {
+        usr.DictionaryTexts = [dic](int nr) {
             std::array<QString, 3> t;
-            if (usr.X.DIC && nr >= 1 && nr <= TZeph_DICT_SET::Count) {
-                const TZeph_DICT_SET_D &d = usr.X.DIC->S.D[size_t(nr - 1)];
+            if (dic && nr >= 1 && nr <= TZeph_DICT_SET::Count) {
+                const TZeph_DICT_SET_D &d = dic->S.D[size_t(nr - 1)];
                 t = {d.name, d.c_name, d.c_k_name};
             }
             return t;

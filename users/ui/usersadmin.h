@@ -4,7 +4,7 @@
 // the automatic login.
 //
 // The program installs both as screens of its login object once at start:
-//   InstallUserScreens(usr);        // usr.UsersList("Lista użytkownikow", true) then opens it
+//   InstallUserScreens(usr, X.D, X.DIC);   // usr.UsersList("Lista użytkownikow", true) then opens it
 #include "users/useraccounts.h"
 #include "users/zephusr.h"
 
@@ -20,6 +20,7 @@ class QTableWidget;
 class TFibDatabase;
 class TRememberedPasswordStore;
 class TRichLabel;
+class TZeph_DICTIONARY;
 class TZeph_Dialog;
 
 // One account: names, department, status, profile, permissions, the two
@@ -106,7 +107,8 @@ private:
 };
 
 // Makes the two screens those of `usr`: UsersListScreen (on `db`, by default
-// the main database) and AutoLoginScreen; fills DictionaryTexts from the
-// framework's dictionary object when it is not set. The administration opens
-// only for a logged-in user with permission 1 or the Administrator profile.
-void InstallUserScreens(TZeph_Usr &usr, TFibDatabase *db = nullptr);
+// the main database) and AutoLoginScreen, both asking through `dialog`; fills
+// DictionaryTexts from the dictionary object `dic` when it is not set. The
+// administration opens only for a logged-in user with permission 1 or the
+// Administrator profile.
+void InstallUserScreens(TZeph_Usr &usr, TZeph_Dialog *dialog, TZeph_DICTIONARY *dic, TFibDatabase *db = nullptr);

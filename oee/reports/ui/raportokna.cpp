@@ -290,7 +290,7 @@ void TRaport_miesiac::buildReport(int rok, int mc)
         n.header = windowTitle();
         TReportDoc doc;
         RaportMiesiacDoc(doc, r, n, bezWykresu);
-        FR_Tool().ExportFileNameEx(n.header + QLatin1Char(' ') + QString::number(rok) + QLatin1Char(' ')
+        PR->ExportFileNameEx(n.header + QLatin1Char(' ') + QString::number(rok) + QLatin1Char(' ')
                                        + QString::number(mc),
                                    false);
         PR->ShowReport(doc, true);
@@ -336,7 +336,7 @@ void TRaport_Zmiany::buildReport(int rok, int mc)
         n.header = windowTitle();
         TReportDoc doc;
         RaportZmianyDoc(doc, r, n);
-        FR_Tool().ExportFileNameEx(n.header + QLatin1Char(' ') + QString::number(rok) + QLatin1Char(' ')
+        PR->ExportFileNameEx(n.header + QLatin1Char(' ') + QString::number(rok) + QLatin1Char(' ')
                                        + QString::number(mc),
                                    false);
         PR->ShowReport(doc, true);
@@ -366,7 +366,7 @@ TKarta_print::TKarta_print(const TKK &kk, const QString &header2, const QString 
 
 void TKarta_print::FormActivate()
 {
-    FR_Tool().ExportFileNameEx(m_doc.title, false);
+    PR->ExportFileNameEx(m_doc.title, false);
     PR->ShowReport(m_doc, true);
 }
 
@@ -399,7 +399,7 @@ bool TKarta_print_gotowa::CreateCard(TFibDatabase *db, int idk, const QString &h
 
 void TKarta_print_gotowa::FormActivate()
 {
-    FR_Tool().ExportFileNameEx(m_doc.title, false);
+    PR->ExportFileNameEx(m_doc.title, false);
     PR->ShowReport(m_doc, true);
 }
 
