@@ -280,6 +280,7 @@ void TFibTransaction::StartTransaction()
     m_core->running.append(this);
     m_active = true;
     m_doomed = false;
+    m_written = false;
     m_doomMessage.clear();
 }
 
@@ -448,6 +449,10 @@ void TFibQuery::Restart(const QStringList &sql, TFibTrKind kind)
         throw EFibError(QStringLiteral("Zapytanie nie ma transakcji"));
     // A caller's unit of work goes on: the statement joins it.
     if (!(Transaction->IsUnitOfWork() && Transaction->InTransaction())) {
+        // What was only read is let go; changes nobody committed or rolled
+        // back are never thrown away here: the caller still decides on them.
+        if (Transaction->InTransaction() && Transaction->m_written)
+            throw EFibError(QStringLiteral("Poprzednie zmiany nie zostały zatwierdzone ani wycofane"));
         if (Transaction->InTransaction())
             Transaction->Rollback();
         Transaction->StartTransaction(kind);
@@ -547,6 +552,7 @@ void TFibQuery::ExecQuery()
             p.stmt->execute(&st, tra, in->meta, buf, p.out.fields.isEmpty() ? nullptr : p.out.meta,
                             p.out.fields.isEmpty() ? nullptr : m_row.data());
             st.check();
+            Transaction->m_written = true;
             m_rowsAffected = int(p.stmt->getAffectedRecords(&st));
             st.clear();
             m_open = true;

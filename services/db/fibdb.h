@@ -149,6 +149,7 @@ private:
     Firebird::ITransaction *m_tra = nullptr;  // null for a read: it runs on the attachment's read transaction
     bool m_active = false;
     bool m_doomed = false;
+    bool m_written = false;  // a statement that changes data ran since the start
     QString m_doomMessage;
     QList<TFibQuery *> m_cursors;
 };
@@ -187,9 +188,11 @@ public:
     QStringList ParamNames() const;  // in order of first appearance
     void ClearParams();
 
-    // The opening steps of every statement routine: roll back what is open on
-    // the transaction, start it, close the query and put in the new text
-    // (parameters cleared). Throws EFibError when the transaction cannot start.
+    // The opening steps of every statement routine: roll back what was only
+    // read on the transaction, start it, close the query and put in the new
+    // text (parameters cleared). Throws EFibError when the transaction cannot
+    // start, or when it holds changes nobody committed or rolled back (they
+    // stay for the caller to decide on).
     void Restart(const QStringList &sql, TFibTrKind kind = TFibTrKind::Write);
 
     // Prepares (once per attachment), binds and executes; a select is

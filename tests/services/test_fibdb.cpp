@@ -81,6 +81,26 @@ TEST(FibDb, TransactionsAreIndependent)
     other.Rollback();
 }
 
+// Restarting a query lets go of what was only read, but changes left
+// neither committed nor rolled back are not thrown away behind the caller's
+// back: the restart refuses and the changes wait for the caller.
+TEST(FibDb, RestartRefusesToDropUncommittedChanges)
+{
+    DbFixture f;
+    f.q->Restart({QStringLiteral("select count(*) from slownik")});
+    f.q->ExecQuery();
+    EXPECT_NO_THROW(f.q->Restart({QStringLiteral("select count(*) from slownik")}));  // a read: let go
+
+    f.q->SQL = {QStringLiteral("insert into slownik (typ, fraza) values (6, 'niezatwierdzone')")};
+    f.q->ExecQuery();
+    EXPECT_THROW(f.q->Restart({QStringLiteral("select count(*) from slownik")}), EFibError);
+    ASSERT_TRUE(f.tr->InTransaction());
+    f.tr->Commit();
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from slownik where typ = 6").toInt(), 1);
+    EXPECT_NO_THROW(f.q->Restart({QStringLiteral("select count(*) from slownik")}));  // committed: a fresh start
+    f.tr->Rollback();
+}
+
 namespace {
 
 QStringList phrases(TFibDatabase &db, int typ)
