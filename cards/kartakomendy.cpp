@@ -1,5 +1,6 @@
 #include "cards/kartakomendy.h"
 
+#include "cards/cardphotos.h"
 #include "cards/tkk.h"
 #include "cards/tkp.h"
 #include "services/db/fibdb.h"
@@ -162,6 +163,46 @@ TWynikKomendy UstawStatus(TFibDatabase &db, int idk, int idSt, int status, int u
         cardstore::InsertZdarzenie(uow, e);
         uow.Commit();
         return wynik(TWynik::Zapisano, idk);
+    });
+}
+
+TWynikKomendy Notatka(TFibDatabase &db, int idk, int idSt, const QString &tekst, const QList<TZephZdjecie> &zdjecia,
+                      int user)
+{
+    return wJednostce(db, false, [&](TFibTransaction &uow) {
+        // A note on a card another station deleted would be kept where
+        // nobody sees it.
+        if (idk > 0 && cardstore::ReadKarta(uow, idk, true).id == 0)
+            return wynik(TWynik::UsunietaGdzieIndziej);
+        TKartaZdarzenie e;
+        e.czas = QDateTime::currentDateTime();
+        e.typ = 4;
+        e.id_kk = idk;
+        e.id_st = idSt;
+        e.id_user = user;
+        e.ev = tekst.left(cardstore::kEventTextMax);
+        const int idev = cardstore::InsertZdarzenie(uow, e);
+        for (const TZephZdjecie &z : zdjecia)
+            cardphotos::Dodaj(uow, cardphotos::kNotatka, idev, z);
+        uow.Commit();
+        return wynik(TWynik::Zapisano, idev);
+    });
+}
+
+TWynikKomendy UsunKarte(TFibDatabase &db, const TKartaRec &widziana)
+{
+    return wJednostce(db, false, [&](TFibTransaction &uow) {
+        const TKartaRec teraz = cardstore::ReadKarta(uow, widziana.id, true);
+        if (teraz.id == 0 || widziana.id == 0)
+            return wynik(TWynik::UsunietaGdzieIndziej);
+        if (cardstore::KartaKolumny(teraz) != cardstore::KartaKolumny(widziana)) {
+            TWynikKomendy r = wynik(TWynik::ZmienionaGdzieIndziej, teraz.id);
+            r.teraz = teraz;
+            return r;
+        }
+        cardstore::DeleteKarta(uow, teraz.id);
+        uow.Commit();
+        return wynik(TWynik::Zapisano, teraz.id);
     });
 }
 

@@ -9,8 +9,10 @@
 // it left.
 #include "cards/cardstore.h"
 #include "cards/kartawartosci.h"
+#include "services/photo/zephfoto.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class TFibDatabase;
@@ -30,7 +32,7 @@ enum class TWynik {
 
 struct TWynikKomendy {
     TWynik wynik = TWynik::Odmowa;
-    int id = 0;          // the card stored
+    int id = 0;          // the row stored: the card, the note's event
     TKartaRec teraz;     // ZmienionaGdzieIndziej: the card as stored now
     QString powod;       // Odmowa: why, in Polish
 };
@@ -59,5 +61,19 @@ TWynikKomendy ZapiszWartosci(TFibDatabase &db, const TKK &kk, const QByteArray &
 // event "Zmiana statusu  z … na …" naming the status it really replaced;
 // Odmowa when the card already has it (nothing written).
 TWynikKomendy UstawStatus(TFibDatabase &db, int idk, int idSt, int status, int user);
+
+// Writes the note `tekst` (cut to what kev holds) on card `idk` of
+// workstation `idSt` as `user`'s event of type 4, with its photos: all or
+// nothing. The card stays locked until the note is stored, so a deletion
+// waits for it; a card deleted elsewhere gets no note (UsunietaGdzieIndziej).
+// idk 0: a note of the workstation itself, of no card. `id`: the note's event.
+TWynikKomendy Notatka(TFibDatabase &db, int idk, int idSt, const QString &tekst, const QList<TZephZdjecie> &zdjecia,
+                      int user);
+
+// Deletes card `widziana.id` with its events and their photos. `widziana` is
+// the card as the user saw it: a card changed since (any column) is not
+// deleted (ZmienionaGdzieIndziej); deleting it anyway is a second call with
+// `teraz`.
+TWynikKomendy UsunKarte(TFibDatabase &db, const TKartaRec &widziana);
 
 }  // namespace kartakomendy

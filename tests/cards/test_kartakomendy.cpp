@@ -6,8 +6,10 @@
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 #include "support/testdb.h"
+#include "support/testjpeg.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,7 @@ protected:
         return cardstore::ReadKarta(tr, id);
     }
     int cards() { return testdb::Scalar(*f.db, "select count(*) from karty").toInt(); }
+    int count(const char *sql, int id) { return testdb::Scalar(*f.db, sql, {id}).toInt(); }
 
     // `statement` of the other station, uncommitted while `command` runs on
     // `a` (which waits for the row), committed 300 ms later.
@@ -199,4 +202,46 @@ TEST_F(CardCommands, AStatusEventNamesTheStatusItReallyReplaced)
     EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 1, 7).wynik, TWynik::Odmowa);
     testdb::Exec(*f.db, "execute procedure karta_delete(:id)", {id});
     EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 0, 7).wynik, TWynik::UsunietaGdzieIndziej);
+}
+
+// A note or a delete waits for the card's lock and looks at the card the
+// other station left: a deleted card gets no note and is not said deleted
+// here; a changed card is not deleted unseen, only by a second call with the
+// card as it is now. A note does not mind a change.
+TEST_F(CardCommands, ANoteOrADeleteSeesTheCardAsTheOtherStationLeftIt)
+{
+    const auto note = [&](const TKartaRec &k) {
+        return kartakomendy::Notatka(a, k.id, kk.CS.id, QStringLiteral("Wymiana noża"),
+                                     {{QStringLiteral("nóż.jpg"), testjpeg::Jpeg()}}, 7);
+    };
+    const auto remove = [&](const TKartaRec &k) { return kartakomendy::UsunKarte(a, k); };
+    struct Case {
+        const char *name;
+        const char *other;  // held while the command waits
+        std::function<kartakomendy::TWynikKomendy(const TKartaRec &)> command;
+        TWynik expected;
+        int cardsLeft, notes;
+    } cases[] = {
+        {"note, deleted", "execute procedure karta_delete(?)", note, TWynik::UsunietaGdzieIndziej, 0, 0},
+        {"note, changed", "update karty set ok = 1 where id = ?", note, TWynik::Zapisano, 1, 1},
+        {"delete, deleted", "execute procedure karta_delete(?)", remove, TWynik::UsunietaGdzieIndziej, 0, 0},
+        {"delete, changed", "update karty set iw = 5 where id = ?", remove, TWynik::ZmienionaGdzieIndziej, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::Exec(*f.db, "delete from karty");
+        const TKartaRec seen = read(card(22));
+        const auto r = whileHeld(QString::fromUtf8(c.other), {seen.id}, [&] { return c.command(seen); });
+        EXPECT_EQ(r.wynik, c.expected);
+        EXPECT_EQ(cards(), c.cardsLeft);
+        EXPECT_EQ(count("select count(*) from kev where typ = 4 and id_kk = :id", seen.id), c.notes);
+        EXPECT_EQ(count("select count(*) from fotografie where idp = 1 and id1 in (select id from kev where id_kk = :id)",
+                        seen.id),
+                  c.notes);
+        if (c.expected == TWynik::ZmienionaGdzieIndziej) {
+            EXPECT_EQ(r.teraz.iw, 5);
+            EXPECT_EQ(remove(r.teraz).wynik, TWynik::Zapisano);
+            EXPECT_EQ(cards(), 0);
+        }
+    }
 }
