@@ -218,20 +218,46 @@ void TMT::ST_Delete()
         return;
     const int id = DSA.ID(1);
     const QString name = DSA.FBN(1, QStringLiteral("nazwa"));
-    if (DM.TestUEK(id)) {
+    // Only the administrator deletes cards with their workstation, and says so.
+    const auto cardsToo = [&] {
         const QString head = QStringLiteral("do stanowiska ") + RichEscape(name)
                              + QStringLiteral(" przypisane są karty kontrolne<br>usunięcie stanowiska jest "
                                               "jednoznaczne z usunieciem wszytskich kart<br>");
         if (!X.USR || X.USR->CU.profil != 1) {
             X.D->OK_Stop(head + QStringLiteral("<b>Tylko administrator moze wykonać tę operację</b> "));
+            return false;
+        }
+        return X.D->YesNo(head + QStringLiteral("<b>KONTYNUOWAĆ ??\?</b> "), true);
+    };
+    bool zKartami = DM.TestUEK(id);
+    if (zKartami && !cardsToo())
+        return;
+    if (!askDelete(X, DSA, 1, QStringLiteral("nazwa")))
+        return;
+    for (;;) {
+        kartakomendy::TWynikKomendy r;
+        try {
+            r = kartakomendy::UsunStanowisko(DM.pFIBDatabase1, id, zKartami);
+        } catch (const EFibError &e) {
+            X.D->PlainMessage(e.Message);
             return;
         }
-        if (!X.D->YesNo(head + QStringLiteral("<b>KONTYNUOWAĆ ??\?</b> "), true))
-            return;
-    }
-    if (DSA.RecordDeleteWith(1, QStringLiteral("nazwa"), QString(),
-                             [](TFibTransaction &uow, int id) { cardstore::DeleteStanowisko(uow, id); }))
+        switch (r.wynik) {
+        case kartakomendy::TWynik::ZmienionaGdzieIndziej:
+            // Cards stored on another computer since the question.
+            if (!zKartami && cardsToo()) {
+                zKartami = true;
+                continue;
+            }
+            break;
+        case kartakomendy::TWynik::UsunietaGdzieIndziej:
+            X.D->OK_Stop(QStringLiteral("Stanowisko nie istnieje.<br>Mogło zostać usunięte na innym komputerze."));
+            break;
+        default: break;
+        }
         ST_Get();
+        return;
+    }
 }
 
 void TMT::NowaKarta()

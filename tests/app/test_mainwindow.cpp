@@ -1315,7 +1315,8 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
 
 // What another station does while the delete question is open is looked
 // at when the delete is stored: a card it deleted is said, a card it
-// changed is asked about again (Enter keeps it).
+// changed is asked about again (Enter keeps it), and a workstation it gave a
+// card is deleted only by the administrator, asked.
 TEST_F(MainWindow, ADeleteSeesWhatAnotherStationDidWhileItAsked)
 {
     start("szef1");
@@ -1348,6 +1349,20 @@ TEST_F(MainWindow, ADeleteSeesWhatAnotherStationDidWhileItAsked)
         EXPECT_EQ(ids(2).contains(id), c.left == 1);
         testdb::Exec(*d, "execute procedure karta_delete(:id)", {id});
     }
+
+    const int st = insert(*d, "insert into stanowiska (nazwa, id_g, arch) values ('Do usunięcia', 0, 0)", {});
+    mt().ST_Get();
+    ASSERT_TRUE(mt().DSA.LocateId(1, st));
+    dlg->calls.clear();
+    dlg->answers = {true};
+    dlg->onYesNo = [&] { insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, 2020, 1, 1, 1)", {st}); };
+    F->XiButton13->click();
+    EXPECT_EQ(dlg->calls, (QStringList{"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>",
+                                       "OK_Stop: do stanowiska Do usunięcia przypisane są karty kontrolne<br>usunięcie "
+                                       "stanowiska jest jednoznaczne z usunieciem wszytskich kart<br><b>Tylko "
+                                       "administrator moze wykonać tę operację</b> "}));
+    EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id_sr = :i", {st}).toInt(), 1);
+    testdb::Exec(*d, "execute procedure STANOWISKO_DELETE(:p)", {st});
 }
 
 TEST_F(MainWindow, WidthToggleAboutPanelHelpAndClosing)

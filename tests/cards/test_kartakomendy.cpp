@@ -63,6 +63,28 @@ protected:
     }
     int cards() { return testdb::Scalar(*f.db, "select count(*) from karty").toInt(); }
     int count(const char *sql, int id) { return testdb::Scalar(*f.db, sql, {id}).toInt(); }
+    // `statement` of the other station ("?" parameters), committed at once.
+    void byOther(const QString &statement, const QVariantList &params)
+    {
+        TFibUnitOfWork uow(*f.db);
+        TFibQuery q(uow);
+        q.SQL = {statement};
+        for (int i = 0; i < params.size(); ++i)
+            q.SetParamAt(i, params[i]);
+        q.ExecQuery();
+        uow.Commit();
+    }
+    int station()
+    {
+        return testdb::Scalar(*f.db, "insert into stanowiska (nazwa, kopis, zmian) values ('Tokarka', 'hala B', 2) "
+                                     "returning id")
+            .toInt();
+    }
+    TStanowiskoRec readStation(int id)
+    {
+        TFibTransaction tr(&a, TFibTrKind::Read);
+        return cardstore::ReadStanowisko(tr, id);
+    }
 
     // `statement` of the other station, uncommitted while `command` runs on
     // `a` (which waits for the row), committed 300 ms later.
@@ -244,4 +266,80 @@ TEST_F(CardCommands, ANoteOrADeleteSeesTheCardAsTheOtherStationLeftIt)
             EXPECT_EQ(cards(), 0);
         }
     }
+}
+
+// The workstation editor's store: a workstation another station changed
+// since the editor read it (before the store or while it waited) is not
+// overwritten, the row as it is now comes back; one deleted is said, and
+// neither it nor its photo is stored in its place.
+TEST_F(CardCommands, AWorkstationChangedOrDeletedSinceItWasReadIsNotOverwritten)
+{
+    struct Case {
+        const char *name;
+        const char *other;
+        bool held;  // committed while the command waits, else before it
+        TWynik expected;
+    } cases[] = {
+        {"changed before", "update stanowiska set kopis = 'hala C' where id = ?", false, TWynik::ZmienionaGdzieIndziej},
+        {"changed meanwhile", "update stanowiska set kopis = 'hala C' where id = ?", true, TWynik::ZmienionaGdzieIndziej},
+        {"deleted before", "execute procedure stanowisko_delete(?)", false, TWynik::UsunietaGdzieIndziej},
+        {"deleted meanwhile", "execute procedure stanowisko_delete(?)", true, TWynik::UsunietaGdzieIndziej},
+    };
+    const std::optional<TZephZdjecie> photo = TZephZdjecie{QStringLiteral("tokarka.jpg"), testjpeg::Jpeg()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = station();
+        const TStanowiskoRec seen = readStation(id);
+        TStanowiskoRec edited = seen;
+        edited.nazwa = QStringLiteral("Tokarka 2");
+        const int stations = count("select count(*) from stanowiska where id <> :id", id);
+        const auto store = [&] { return kartakomendy::ZmienStanowisko(a, seen, edited, photo); };
+        kartakomendy::TWynikKomendy r;
+        if (c.held) {
+            r = whileHeld(QString::fromUtf8(c.other), {id}, store);
+        } else {
+            byOther(QString::fromUtf8(c.other), {id});
+            r = store();
+        }
+        EXPECT_EQ(r.wynik, c.expected);
+        EXPECT_EQ(count("select count(*) from stanowiska where id <> :id", id), stations);
+        EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", id), 0);
+        if (c.expected == TWynik::ZmienionaGdzieIndziej) {
+            EXPECT_EQ(r.stanowisko.kopis, "hala C");
+            EXPECT_EQ(readStation(id).nazwa, "Tokarka");
+            // Stored over it when the user says so.
+            EXPECT_EQ(kartakomendy::ZmienStanowisko(a, r.stanowisko, edited, photo).wynik, TWynik::Zapisano);
+            EXPECT_EQ(readStation(id).nazwa, "Tokarka 2");
+            EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", id), 1);
+        } else {
+            EXPECT_EQ(readStation(id).id, 0);
+        }
+    }
+    // A clone: a new workstation with the photo it was given.
+    const TStanowiskoRec source = readStation(station());
+    const auto r = kartakomendy::NoweStanowisko(a, source, photo);
+    ASSERT_EQ(r.wynik, TWynik::Zapisano);
+    EXPECT_NE(r.id, source.id);
+    EXPECT_EQ(readStation(r.id).kopis, "hala B");
+    EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", r.id), 1);
+}
+
+// Deleting a workstation: one deleted meanwhile is said; one that got a card
+// meanwhile keeps it unless the user agreed to lose its cards.
+TEST_F(CardCommands, AWorkstationDeleteSeesWhatTheOtherStationLeft)
+{
+    int id = station();
+    auto r = whileHeld("execute procedure stanowisko_delete(?)", {id},
+                       [&] { return kartakomendy::UsunStanowisko(a, id, false); });
+    EXPECT_EQ(r.wynik, TWynik::UsunietaGdzieIndziej);
+
+    id = station();
+    r = whileHeld("insert into karty (id_sr, rok, mc, dz, zr) values (?, 2026, 3, 30, 1)", {id},
+                  [&] { return kartakomendy::UsunStanowisko(a, id, false); });
+    EXPECT_EQ(r.wynik, TWynik::ZmienionaGdzieIndziej);
+    EXPECT_EQ(count("select count(*) from karty where id_sr = :id", id), 1);
+    EXPECT_EQ(readStation(id).id, id);
+    EXPECT_EQ(kartakomendy::UsunStanowisko(a, id, true).wynik, TWynik::Zapisano);
+    EXPECT_EQ(count("select count(*) from karty where id_sr = :id", id), 0);
+    EXPECT_EQ(readStation(id).id, 0);
 }
