@@ -1,6 +1,7 @@
 #include "cards/kartaimport.h"
 
 #include "cards/cardstore.h"
+#include "cards/kartakomendy.h"
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 #include "services/db/fibdb.h"
@@ -67,6 +68,7 @@ QHash<QString, Column> knownColumns()
 struct Station {
     int zmian = 0;
     TKK kk;
+    int linia = 0;  // the first row of the file that names it
 };
 
 struct Row {
@@ -256,6 +258,7 @@ void checkRow(const Row &row, TFibTransaction &tr, TFibQuery &q, std::map<int, S
         q.ExecQuery();
         st.zmian = q.Fields(0).toInt();
         st.kk.CS.nazwa = q.Fields(1).toString();
+        st.linia = row.line;
         q.Close();
         it = stations.emplace(row.station, std::move(st)).first;
     }
@@ -458,6 +461,44 @@ TImportWynik ImportKart(TFibDatabase &db, QIODevice &file, int user, const std::
     int failedLine = 0;
     try {
         TFibUnitOfWork uow(db);
+        // The file's workstations are locked, in the order of their ids, and
+        // seen again before the first card: one deleted or given another
+        // template or number of shifts since the check gets no card (the
+        // rows were checked, and would be computed, by the old one), and
+        // none is deleted or changed until the cards are stored.
+        for (auto &[id, st] : stations) {
+            std::optional<TStanowiskoRec> now;
+            try {
+                now = kartakomendy::StanowiskoZablokowane(uow, id);
+            } catch (const EFibError &e) {
+                if (!FibLockConflict(e))
+                    throw;
+                failedLine = st.linia;
+                throw EFibError(QStringLiteral("stanowisko %1 jest w tej chwili zmieniane na innym komputerze; "
+                                               "blokada nie zwolniła się w ciągu %2 s. Spróbuj ponownie.")
+                                    .arg(id)
+                                    .arg(uow.LockTimeout),
+                                e.Kind, e.SQLCode, e.GDSCode);
+            }
+            if (!now) {
+                failedLine = st.linia;
+                throw EFibError(kartawartosci::StanowiskoUsunieteText());
+            }
+            TKP wzor;
+            bool same = now->zmian == st.zmian;
+            try {
+                wzor.FromBytes(now->karta);
+                same = same && wzor.ToBytes() == st.kk.K.ToBytes();
+            } catch (const ETKPError &) {
+                same = false;
+            }
+            if (!same) {
+                failedLine = st.linia;
+                throw EFibError(QStringLiteral("konfiguracja karty stanowiska %1 została w międzyczasie zmieniona "
+                                               "na innym komputerze; plik sprawdzono według poprzedniej")
+                                    .arg(id));
+            }
+        }
         const ErrorFn none = [](int, const QString &) {};
         for (bool first = true; again.Next(text); first = false) {
             if (first && text.startsWith(QChar(0xFEFF)))

@@ -82,8 +82,9 @@ public:
     // The same event as part of the caller's unit of work (throws EFibError); its id.
     int EventToLog(TFibTransaction &uow, int idk, int id_st, const QString &ev, int typ);
     // Asks for a comment in the note editor and writes it as an event of
-    // type 4 with the photos chosen there (together or not at all); 0 when
-    // nothing was written, 1 otherwise.
+    // type 4 with the photos chosen there (together or not at all:
+    // kartakomendy::Notatka); 0 when nothing was written (a failure, or a
+    // card deleted elsewhere, is said with the text to copy), 1 otherwise.
     int CommentToLog(int idk, int id_st);
     // The photos of note `idev` with their bytes, oldest first (none when
     // it has none or they cannot be read; a failure is traced).

@@ -68,25 +68,19 @@ int TK_DB::CommentToLog(int idk, int id_st)
     // not dropped in silence: a failed write is said, with the note to copy.
     try {
         PolaczZnowuPoPrzerwaniu();
-        TFibUnitOfWork uow(pFIBDatabase1);
-        if (!uow.Active())
-            throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
-        // A note on a card another station deleted would be kept where
-        // nobody sees it; the card stays locked until the note is stored,
-        // so a deletion waits for it.
-        if (idk > 0 && cardstore::ReadKarta(uow, idk, true).id == 0)
-            throw EFibError(kartawartosci::KartaUsunietaText());
-        const int idev = EventToLog(uow, idk, id_st, s.left(cardstore::kEventTextMax), 4);
-        // The note and its photos are stored together or not at all.
-        for (const TZephZdjecie &z : zdjecia)
-            cardphotos::Dodaj(uow, cardphotos::kNotatka, idev, z);
-        uow.Commit();
+        switch (kartakomendy::Notatka(pFIBDatabase1, idk, id_st, s, zdjecia, Usr.CU.id).wynik) {
+        case kartakomendy::TWynik::Zapisano: return 1;
+        case kartakomendy::TWynik::UsunietaGdzieIndziej:
+            NieZapisanoTekstu(QStringLiteral("Nie udało się zapisać notatki"),
+                              EFibError(kartawartosci::KartaUsunietaText()), s);
+            return 0;
+        default: return 0;  // a note has no other outcome
+        }
     } catch (const EFibError &e) {
         Fib.Trace(QStringLiteral("CommentToLog"), e);
         NieZapisanoTekstu(QStringLiteral("Nie udało się zapisać notatki"), e, s);
         return 0;
     }
-    return 1;
 }
 
 QList<TZephZdjecie> TK_DB::ZdjeciaNotatki(int idev)

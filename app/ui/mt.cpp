@@ -4,6 +4,8 @@
 #include "app/ui/mainview.h"
 #include "app/ui/kfactory.h"
 #include "cards/cardstore.h"
+#include "cards/kartakomendy.h"
+#include "cards/kartawartosci.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/veltragrid.h"
@@ -19,6 +21,14 @@
 
 namespace {
 const QString kID = QStringLiteral("ID");
+
+// The list's delete question: the record as list `n` names it in `field`.
+bool askDelete(TXDorskPlus &x, TDSARRAY &dsa, int n, const QString &field)
+{
+    return x.D
+           && x.D->YesNo(QStringLiteral("Usunąć rekord<br><b>") + RichEscape(dsa.FBN(n, field)) + QStringLiteral("</b><br>"),
+                         true);
+}
 }  // namespace
 
 TMT::TMT(TXDorskPlus &x, TK_DB &dm, TK_Factory &kf, TKK &kk, QObject *parent)
@@ -209,20 +219,47 @@ void TMT::ST_Delete()
         return;
     const int id = DSA.ID(1);
     const QString name = DSA.FBN(1, QStringLiteral("nazwa"));
-    if (DM.TestUEK(id)) {
+    // Only the administrator deletes cards with their workstation, and says so.
+    const auto cardsToo = [&] {
         const QString head = QStringLiteral("do stanowiska ") + RichEscape(name)
                              + QStringLiteral(" przypisane są karty kontrolne<br>usunięcie stanowiska jest "
                                               "jednoznaczne z usunieciem wszytskich kart<br>");
         if (!X.USR || X.USR->CU.profil != 1) {
             X.D->OK_Stop(head + QStringLiteral("<b>Tylko administrator moze wykonać tę operację</b> "));
+            return false;
+        }
+        return X.D->YesNo(head + QStringLiteral("<b>KONTYNUOWAĆ ??\?</b> "), true);
+    };
+    bool zKartami = DM.TestUEK(id);
+    if (zKartami && !cardsToo())
+        return;
+    if (!askDelete(X, DSA, 1, QStringLiteral("nazwa")))
+        return;
+    for (;;) {
+        kartakomendy::TWynikKomendy r;
+        try {
+            r = kartakomendy::UsunStanowisko(DM.pFIBDatabase1, id, zKartami);
+        } catch (const EFibError &e) {
+            X.Blad.error = e.Message;
+            X.D->PlainMessage(e.Message);
             return;
         }
-        if (!X.D->YesNo(head + QStringLiteral("<b>KONTYNUOWAĆ ??\?</b> "), true))
-            return;
-    }
-    if (DSA.RecordDeleteWith(1, QStringLiteral("nazwa"), QString(),
-                             [](TFibTransaction &uow, int id) { cardstore::DeleteStanowisko(uow, id); }))
+        switch (r.wynik) {
+        case kartakomendy::TWynik::ZmienionaGdzieIndziej:
+            // Cards stored on another computer since the question.
+            if (!zKartami && cardsToo()) {
+                zKartami = true;
+                continue;
+            }
+            break;
+        case kartakomendy::TWynik::UsunietaGdzieIndziej:
+            X.D->OK_Stop(QStringLiteral("Stanowisko nie istnieje.<br>Mogło zostać usunięte na innym komputerze."));
+            break;
+        default: break;
+        }
         ST_Get();
+        return;
+    }
 }
 
 void TMT::NowaKarta()
@@ -270,9 +307,40 @@ void TMT::K_Delete()
 {
     if (DSA.NoRecord(2))
         return;
-    if (DSA.RecordDeleteWith(2, QStringLiteral("cCzas"), QString(),
-                             [](TFibTransaction &uow, int id) { cardstore::DeleteKarta(uow, id); }))
+    // The card as the user saw it: what the list shows, the rest as stored
+    // when the delete was chosen.
+    TKartaRec widziana = DM.Karta(DSA.ID(2));
+    widziana.id = DSA.ID(2);
+    widziana.id_sr = DSA.FBNI(2, QStringLiteral("id_sr"));
+    widziana.rok = DSA.FBNI(2, QStringLiteral("rok"));
+    widziana.mc = DSA.FBNI(2, QStringLiteral("mc"));
+    widziana.dz = DSA.FBNI(2, QStringLiteral("dz"));
+    widziana.zr = DSA.FBNI(2, QStringLiteral("zr"));
+    widziana.status = DSA.FBNI(2, QStringLiteral("status"));
+    widziana.ok = DSA.FBNI(2, QStringLiteral("ok"));
+    if (!askDelete(X, DSA, 2, QStringLiteral("cCzas")))
+        return;
+    for (;;) {
+        kartakomendy::TWynikKomendy r;
+        try {
+            r = kartakomendy::UsunKarte(DM.pFIBDatabase1, widziana);
+        } catch (const EFibError &e) {
+            X.Blad.error = e.Message;
+            X.D->PlainMessage(e.Message);
+            return;
+        }
+        if (r.wynik == kartakomendy::TWynik::ZmienionaGdzieIndziej
+            && X.D->YesNo(QStringLiteral("Karta została zmieniona na innym stanowisku od chwili jej odczytania.<br>"
+                                         "Usunąć ją mimo to ?"),
+                          true)) {
+            widziana = r.teraz;
+            continue;
+        }
+        if (r.wynik == kartakomendy::TWynik::UsunietaGdzieIndziej)
+            X.D->OK_Stop(kartawartosci::KartaUsunietaText());
         K_Get();
+        return;
+    }
 }
 
 void TMT::NotatkaKarty()

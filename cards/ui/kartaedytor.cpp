@@ -2,6 +2,7 @@
 
 #include "cards/cardphotos.h"
 #include "cards/cardstore.h"
+#include "cards/kartakomendy.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
 #include "framework/ui/dictionary.h"
@@ -801,14 +802,6 @@ void TKarta_edytor::podglad(const std::function<void()> &hook, const QString &ca
                           + QStringLiteral("</b><br>Ta funkcja nie jest jeszcze dostępna w tej wersji programu."));
 }
 
-namespace {
-bool sameStanowisko(const TStanowiskoRec &a, const TStanowiskoRec &b)
-{
-    return a.id == b.id && a.nazwa == b.nazwa && a.kopis == b.kopis && a.id_g == b.id_g && a.karta == b.karta
-           && a.zmian == b.zmian && a.arch == b.arch && a.opis == b.opis && a.opis2 == b.opis2;
-}
-}  // namespace
-
 void TKarta_edytor::XiButton3Click()
 {
     if (MultiEdit1->text().trimmed().isEmpty()) {
@@ -831,40 +824,14 @@ void TKarta_edytor::XiButton3Click()
     s.opis = memoValue(AdvMemo1, m_opis);
     s.opis2 = memoValue(AdvMemo2, m_opis2);
 
-    int stored = 0;
+    // The machine's photo goes with the workstation, together or not at all.
+    const std::optional<TZephZdjecie> zdjecie =
+        m_zdjecieZmienione ? std::optional<TZephZdjecie>(m_zdjecie) : std::nullopt;
+    kartakomendy::TWynikKomendy r;
     try {
         m_db.PolaczZnowuPoPrzerwaniu();
-        TFibUnitOfWork uow(m_db.pFIBDatabase1);
-        // The error filter may swallow a lost connection: nothing is stored then.
-        if (!uow.Active())
-            throw EFibError(QStringLiteral("Baza danych nie jest połączona"), TFibErrorKind::LostConnection);
-        if (mode == 1) {
-            // Another station may have stored this workstation since the
-            // editor opened: its changes are not overwritten without a word.
-            const TStanowiskoRec now = cardstore::ReadStanowisko(uow, idd);
-            if (now.id != 0 && !sameStanowisko(now, m_read)) {
-                uow.Rollback();
-                if (!m_db.Komunikaty
-                    || !m_db.Komunikaty->YesNo(QStringLiteral("Stanowisko zostało zmienione na innym komputerze od chwili "
-                                                       "otwarcia edytora.<br>Zapisać wpisane wartości w miejsce "
-                                                       "tamtych ?"),
-                                        true))
-                    return;
-                m_read = now;
-                XiButton3Click();  // again, against what is stored now
-                return;
-            }
-            stored = cardstore::UpdateStanowisko(uow, s) ? idd : 0;
-        } else {
-            stored = cardstore::InsertStanowisko(uow, s);
-            if (stored == 0)
-                throw EFibError(QStringLiteral("Baza danych nie nadała numeru nowemu stanowisku"));
-        }
-        // The machine's photo with the workstation, together or not at all.
-        if (stored != 0 && m_zdjecieZmienione)
-            cardphotos::UstawZdjecieStanowiska(uow, stored, m_zdjecie);
-        if (stored != 0)
-            uow.Commit();
+        r = mode == 1 ? kartakomendy::ZmienStanowisko(m_db.pFIBDatabase1, m_read, s, zdjecie)
+                      : kartakomendy::NoweStanowisko(m_db.pFIBDatabase1, s, zdjecie);
     } catch (const EFibError &e) {
         // Nothing is stored: the form stays with everything entered.
         const QString why = m_db.BladZapisuFormularza(e);
@@ -873,12 +840,26 @@ void TKarta_edytor::XiButton3Click()
                               m_db.CFG.A.SerwerIniFileName);
         return;
     }
-    if (stored == 0) {
+    switch (r.wynik) {
+    case kartakomendy::TWynik::Zapisano: break;
+    case kartakomendy::TWynik::ZmienionaGdzieIndziej:
+        // Another station stored this workstation since the editor opened:
+        // its changes are not overwritten without a word.
+        if (!m_db.Komunikaty
+            || !m_db.Komunikaty->YesNo(QStringLiteral("Stanowisko zostało zmienione na innym komputerze od chwili "
+                                                      "otwarcia edytora.<br>Zapisać wpisane wartości w miejsce "
+                                                      "tamtych ?"),
+                                       true))
+            return;
+        m_read = r.stanowisko;
+        XiButton3Click();  // again, against what is stored now
+        return;
+    default:
         message(QStringLiteral("Nie udało się zapisać stanowiska <b>") + RichEscape(s.nazwa)
                 + QStringLiteral("</b>.<br>Stanowisko nie istnieje: mogło zostać usunięte na innym komputerze."));
         return;
     }
-    idd_out = stored;
+    idd_out = r.id;
     Tag = 10;
     accept();
 }

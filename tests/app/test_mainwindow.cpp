@@ -70,6 +70,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +82,13 @@ namespace {
 class Dialog : public TScriptedDialog {
 public:
     std::function<void()> onPassword;
+    std::function<void()> onYesNo;  // once, at the next question
+    bool YesNo(const QString &Q, bool Red) override
+    {
+        if (onYesNo)
+            std::exchange(onYesNo, {})();
+        return TScriptedDialog::YesNo(Q, Red);
+    }
     QString GetPassword(const QString &aValue, const QString &aHTMLCaption) override
     {
         if (onPassword)
@@ -1301,6 +1311,58 @@ TEST_F(MainWindow, DeletingACardAsksWithItsDating)
     EXPECT_EQ(dlg->calls, QStringList{question});
     EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), 0);
     EXPECT_FALSE(ids(2).contains(id));
+}
+
+// What another station does while the delete question is open is looked
+// at when the delete is stored: a card it deleted is said, a card it
+// changed is asked about again (Enter keeps it), and a workstation it gave a
+// card is deleted only by the administrator, asked.
+TEST_F(MainWindow, ADeleteSeesWhatAnotherStationDidWhileItAsked)
+{
+    start("szef1");
+    auto d = db();
+    const QString changed = "YesNo: Karta została zmieniona na innym stanowisku od chwili jej odczytania.<br>Usunąć "
+                            "ją mimo to ?";
+    struct Case {
+        const char *name;
+        const char *other;  // with the card's id, while the question is open
+        QStringList after;  // the calls after the question
+        int left;
+    } cases[] = {
+        {"deleted", "execute procedure karta_delete(:id)",
+         {"OK_Stop: Karta nie istnieje: została usunięta na innym stanowisku."}, 0},
+        {"changed", "update karty set iw = 7 where id = :id", {changed}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, :r, :m, 27, 1)",
+                              {P.stA, P.year, P.month});
+        selectStation(P.stA);
+        ASSERT_TRUE(mt().DSA.LocateId(2, id));
+        dlg->calls.clear();
+        dlg->answers = {true, TScriptedDialog::Enter()};
+        dlg->onYesNo = [&] { testdb::Exec(*d, QString::fromUtf8(c.other), {id}); };
+        action(F->AdvPopupMenu_edit, QStringLiteral("Unuń kartę"))->trigger();
+        EXPECT_EQ(dlg->calls, QStringList{"YesNo: Usunąć rekord<br><b>" + TMT::CzasText(1, P.year, P.month, 27)
+                                          + "</b><br>"} + c.after);
+        EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id = :i", {id}).toInt(), c.left);
+        EXPECT_EQ(ids(2).contains(id), c.left == 1);
+        testdb::Exec(*d, "execute procedure karta_delete(:id)", {id});
+    }
+
+    const int st = insert(*d, "insert into stanowiska (nazwa, id_g, arch) values ('Do usunięcia', 0, 0)", {});
+    mt().ST_Get();
+    ASSERT_TRUE(mt().DSA.LocateId(1, st));
+    dlg->calls.clear();
+    dlg->answers = {true};
+    dlg->onYesNo = [&] { insert(*d, "insert into karty (id_sr, rok, mc, dz, zr) values (:s, 2020, 1, 1, 1)", {st}); };
+    F->XiButton13->click();
+    EXPECT_EQ(dlg->calls, (QStringList{"YesNo: Usunąć rekord<br><b>Do usunięcia</b><br>",
+                                       "OK_Stop: do stanowiska Do usunięcia przypisane są karty kontrolne<br>usunięcie "
+                                       "stanowiska jest jednoznaczne z usunieciem wszytskich kart<br><b>Tylko "
+                                       "administrator moze wykonać tę operację</b> "}));
+    EXPECT_EQ(testdb::Scalar(*d, "select count(*) from karty where id_sr = :i", {st}).toInt(), 1);
+    testdb::Exec(*d, "execute procedure STANOWISKO_DELETE(:p)", {st});
 }
 
 TEST_F(MainWindow, WidthToggleAboutPanelHelpAndClosing)

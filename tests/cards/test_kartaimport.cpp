@@ -11,10 +11,12 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -417,4 +419,139 @@ TEST_F(CardImport, ACardStoredMeanwhileOnAnotherComputerIsSaidWithItsLineAndTheW
                                                "międzyczasie zapisana na innym komputerze")
                                     .arg(station));
     EXPECT_EQ(cards(), 1);  // the other computer's, nothing of the file
+}
+
+namespace {
+
+// A file in memory that runs `onStore` when it is rewound to be stored
+// (every row checked, before the storing unit of work begins) and `onRows`
+// when its rows are first read for storing (the unit of work has begun).
+class StoredFile : public QBuffer {
+public:
+    explicit StoredFile(const QString &text) : m_bytes(text.toUtf8())
+    {
+        setBuffer(&m_bytes);
+        open(QIODevice::ReadOnly);
+        m_rewinds = 0;
+    }
+    std::function<void()> onStore, onRows;
+
+    bool seek(qint64 pos) override
+    {
+        if (pos == 0 && ++m_rewinds == 2 && onStore)
+            std::exchange(onStore, {})();
+        return QBuffer::seek(pos);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        if (m_rewinds == 2 && onRows)
+            std::exchange(onRows, {})();
+        return QBuffer::readData(data, maxlen);
+    }
+
+private:
+    QByteArray m_bytes;
+    int m_rewinds = 0;
+};
+
+}  // namespace
+
+// Another computer deletes a workstation of the file, or changes its
+// template or shifts, after the file was checked: the import waits for that
+// write and then stores no card at all, said in Polish at the workstation's
+// first row. A delete that comes once the import is storing waits for it
+// instead and is refused: the cards are stored with their workstation.
+TEST_F(CardImport, AWorkstationDeletedOrChangedWhileTheFileIsStored)
+{
+    const auto newStation = [&] {
+        TFibUnitOfWork uow(*f.db);
+        TStanowiskoRec st;
+        st.nazwa = QStringLiteral("Tokarka");
+        st.zmian = 2;
+        st.karta = kk.K.ToBytes();
+        const int id = cardstore::InsertStanowisko(uow, st);
+        uow.Commit();
+        return id;
+    };
+    const auto fileOf = [&](int id) {
+        return QStringLiteral("stanowisko;rok;mc;dz;zr;iw\n%1;2026;5;4;1;100\n%2;2026;5;4;1;90\n%2;2026;5;4;2;80\n")
+            .arg(station)
+            .arg(id);
+    };
+    TKP changed = kk.K;
+    changed.KSTOP.ppostoju[3] = {QStringLiteral("Przezbrojenie"), 3};
+    const QString newConfig = QStringLiteral("konfiguracja karty stanowiska %1 została w międzyczasie zmieniona na "
+                                             "innym komputerze; plik sprawdzono według poprzedniej");
+    struct Case {
+        const char *name;
+        const char *other;
+        QVariantList params;  // before the workstation's id
+        QString said;         // %1: the workstation
+    } cases[] = {
+        {"deleted", "execute procedure stanowisko_delete(?)", {}, kartawartosci::StanowiskoUsunieteText()},
+        {"template", "update stanowiska set karta = ? where id = ?", {changed.ToBytes()}, newConfig},
+        {"shifts", "update stanowiska set zmian = 3 where id = ?", {}, newConfig},
+    };
+    auto mine = testdb::Connect();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = newStation();
+        StoredFile file(fileOf(id));
+        TFibUnitOfWork theirs(*f.db);
+        std::thread commit;
+        file.onStore = [&] {
+            TFibQuery q(theirs);
+            q.SQL = {QString::fromUtf8(c.other)};
+            const QVariantList params = c.params + QVariantList{id};
+            for (int i = 0; i < params.size(); ++i)
+                q.SetParamAt(i, params[i]);
+            q.ExecQuery();
+            commit = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                theirs.Commit();
+            });
+        };
+        const TImportWynik r = ImportKart(*mine, file, 4);
+        ASSERT_TRUE(commit.joinable());
+        commit.join();
+        ASSERT_EQ(r.bledy.size(), 1);
+        EXPECT_EQ(r.bledy[0].linia, 3);
+        EXPECT_EQ(r.bledy[0].tekst, c.said.contains("%1") ? c.said.arg(id) : c.said);
+        EXPECT_TRUE(r.ids.isEmpty());
+        EXPECT_EQ(cards(), 0);
+    }
+
+    // The delete after the import's lock.
+    const int id = newStation();
+    StoredFile file(fileOf(id));
+    QString deleted = QStringLiteral("usunięto");
+    std::thread deleter;
+    file.onRows = [&] {
+        deleter = std::thread([&] {
+            auto theirs = testdb::Connect();
+            TFibTransaction tr(theirs.get());
+            tr.LockTimeout = 5;
+            tr.StartTransaction();
+            try {
+                cardstore::DeleteStanowisko(tr, id);
+                tr.Commit();
+            } catch (const EFibError &e) {
+                deleted = e.Message;
+                tr.Rollback();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the delete waits on the import
+    };
+    const TImportWynik r = ImportKart(*mine, file, 4);
+    ASSERT_TRUE(deleter.joinable());
+    deleter.join();
+    EXPECT_TRUE(r.bledy.isEmpty()) << r.bledy.value(0).tekst.toStdString();
+    EXPECT_EQ(r.ids.size(), 3);
+    EXPECT_NE(deleted, QStringLiteral("usunięto"));
+    EXPECT_EQ(testdb::Scalar(*f.db, "select count(*) from karty K join stanowiska S on S.id = K.id_sr where S.id = :id",
+                             {id})
+                  .toInt(),
+              2);
 }

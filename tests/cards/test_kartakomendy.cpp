@@ -6,8 +6,10 @@
 #include "cards/kartawartosci.h"
 #include "cards/tkk.h"
 #include "support/testdb.h"
+#include "support/testjpeg.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,29 @@ protected:
         return cardstore::ReadKarta(tr, id);
     }
     int cards() { return testdb::Scalar(*f.db, "select count(*) from karty").toInt(); }
+    int count(const char *sql, int id) { return testdb::Scalar(*f.db, sql, {id}).toInt(); }
+    // `statement` of the other station ("?" parameters), committed at once.
+    void byOther(const QString &statement, const QVariantList &params)
+    {
+        TFibUnitOfWork uow(*f.db);
+        TFibQuery q(uow);
+        q.SQL = {statement};
+        for (int i = 0; i < params.size(); ++i)
+            q.SetParamAt(i, params[i]);
+        q.ExecQuery();
+        uow.Commit();
+    }
+    int station()
+    {
+        return testdb::Scalar(*f.db, "insert into stanowiska (nazwa, kopis, zmian) values ('Tokarka', 'hala B', 2) "
+                                     "returning id")
+            .toInt();
+    }
+    TStanowiskoRec readStation(int id)
+    {
+        TFibTransaction tr(&a, TFibTrKind::Read);
+        return cardstore::ReadStanowisko(tr, id);
+    }
 
     // `statement` of the other station, uncommitted while `command` runs on
     // `a` (which waits for the row), committed 300 ms later.
@@ -199,4 +224,122 @@ TEST_F(CardCommands, AStatusEventNamesTheStatusItReallyReplaced)
     EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 1, 7).wynik, TWynik::Odmowa);
     testdb::Exec(*f.db, "execute procedure karta_delete(:id)", {id});
     EXPECT_EQ(kartakomendy::UstawStatus(a, id, kk.CS.id, 0, 7).wynik, TWynik::UsunietaGdzieIndziej);
+}
+
+// A note or a delete waits for the card's lock and looks at the card the
+// other station left: a deleted card gets no note and is not said deleted
+// here; a changed card is not deleted unseen, only by a second call with the
+// card as it is now. A note does not mind a change.
+TEST_F(CardCommands, ANoteOrADeleteSeesTheCardAsTheOtherStationLeftIt)
+{
+    const auto note = [&](const TKartaRec &k) {
+        return kartakomendy::Notatka(a, k.id, kk.CS.id, QStringLiteral("Wymiana noża"),
+                                     {{QStringLiteral("nóż.jpg"), testjpeg::Jpeg()}}, 7);
+    };
+    const auto remove = [&](const TKartaRec &k) { return kartakomendy::UsunKarte(a, k); };
+    struct Case {
+        const char *name;
+        const char *other;  // held while the command waits
+        std::function<kartakomendy::TWynikKomendy(const TKartaRec &)> command;
+        TWynik expected;
+        int cardsLeft, notes;
+    } cases[] = {
+        {"note, deleted", "execute procedure karta_delete(?)", note, TWynik::UsunietaGdzieIndziej, 0, 0},
+        {"note, changed", "update karty set ok = 1 where id = ?", note, TWynik::Zapisano, 1, 1},
+        {"delete, deleted", "execute procedure karta_delete(?)", remove, TWynik::UsunietaGdzieIndziej, 0, 0},
+        {"delete, changed", "update karty set iw = 5 where id = ?", remove, TWynik::ZmienionaGdzieIndziej, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::Exec(*f.db, "delete from karty");
+        const TKartaRec seen = read(card(22));
+        const auto r = whileHeld(QString::fromUtf8(c.other), {seen.id}, [&] { return c.command(seen); });
+        EXPECT_EQ(r.wynik, c.expected);
+        EXPECT_EQ(cards(), c.cardsLeft);
+        EXPECT_EQ(count("select count(*) from kev where typ = 4 and id_kk = :id", seen.id), c.notes);
+        EXPECT_EQ(count("select count(*) from fotografie where idp = 1 and id1 in (select id from kev where id_kk = :id)",
+                        seen.id),
+                  c.notes);
+        if (c.expected == TWynik::ZmienionaGdzieIndziej) {
+            EXPECT_EQ(r.teraz.iw, 5);
+            EXPECT_EQ(remove(r.teraz).wynik, TWynik::Zapisano);
+            EXPECT_EQ(cards(), 0);
+        }
+    }
+}
+
+// The workstation editor's store: a workstation another station changed
+// since the editor read it (before the store or while it waited) is not
+// overwritten, the row as it is now comes back; one deleted is said, and
+// neither it nor its photo is stored in its place.
+TEST_F(CardCommands, AWorkstationChangedOrDeletedSinceItWasReadIsNotOverwritten)
+{
+    struct Case {
+        const char *name;
+        const char *other;
+        bool held;  // committed while the command waits, else before it
+        TWynik expected;
+    } cases[] = {
+        {"changed before", "update stanowiska set kopis = 'hala C' where id = ?", false, TWynik::ZmienionaGdzieIndziej},
+        {"changed meanwhile", "update stanowiska set kopis = 'hala C' where id = ?", true, TWynik::ZmienionaGdzieIndziej},
+        {"deleted before", "execute procedure stanowisko_delete(?)", false, TWynik::UsunietaGdzieIndziej},
+        {"deleted meanwhile", "execute procedure stanowisko_delete(?)", true, TWynik::UsunietaGdzieIndziej},
+    };
+    const std::optional<TZephZdjecie> photo = TZephZdjecie{QStringLiteral("tokarka.jpg"), testjpeg::Jpeg()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = station();
+        const TStanowiskoRec seen = readStation(id);
+        TStanowiskoRec edited = seen;
+        edited.nazwa = QStringLiteral("Tokarka 2");
+        const int stations = count("select count(*) from stanowiska where id <> :id", id);
+        const auto store = [&] { return kartakomendy::ZmienStanowisko(a, seen, edited, photo); };
+        kartakomendy::TWynikKomendy r;
+        if (c.held) {
+            r = whileHeld(QString::fromUtf8(c.other), {id}, store);
+        } else {
+            byOther(QString::fromUtf8(c.other), {id});
+            r = store();
+        }
+        EXPECT_EQ(r.wynik, c.expected);
+        EXPECT_EQ(count("select count(*) from stanowiska where id <> :id", id), stations);
+        EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", id), 0);
+        if (c.expected == TWynik::ZmienionaGdzieIndziej) {
+            EXPECT_EQ(r.stanowisko.kopis, "hala C");
+            EXPECT_EQ(readStation(id).nazwa, "Tokarka");
+            // Stored over it when the user says so.
+            EXPECT_EQ(kartakomendy::ZmienStanowisko(a, r.stanowisko, edited, photo).wynik, TWynik::Zapisano);
+            EXPECT_EQ(readStation(id).nazwa, "Tokarka 2");
+            EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", id), 1);
+        } else {
+            EXPECT_EQ(readStation(id).id, 0);
+        }
+    }
+    // A clone: a new workstation with the photo it was given.
+    const TStanowiskoRec source = readStation(station());
+    const auto r = kartakomendy::NoweStanowisko(a, source, photo);
+    ASSERT_EQ(r.wynik, TWynik::Zapisano);
+    EXPECT_NE(r.id, source.id);
+    EXPECT_EQ(readStation(r.id).kopis, "hala B");
+    EXPECT_EQ(count("select count(*) from fotografie where idp = 2 and id1 = :id", r.id), 1);
+}
+
+// Deleting a workstation: one deleted meanwhile is said; one that got a card
+// meanwhile keeps it unless the user agreed to lose its cards.
+TEST_F(CardCommands, AWorkstationDeleteSeesWhatTheOtherStationLeft)
+{
+    int id = station();
+    auto r = whileHeld("execute procedure stanowisko_delete(?)", {id},
+                       [&] { return kartakomendy::UsunStanowisko(a, id, false); });
+    EXPECT_EQ(r.wynik, TWynik::UsunietaGdzieIndziej);
+
+    id = station();
+    r = whileHeld("insert into karty (id_sr, rok, mc, dz, zr) values (?, 2026, 3, 30, 1)", {id},
+                  [&] { return kartakomendy::UsunStanowisko(a, id, false); });
+    EXPECT_EQ(r.wynik, TWynik::ZmienionaGdzieIndziej);
+    EXPECT_EQ(count("select count(*) from karty where id_sr = :id", id), 1);
+    EXPECT_EQ(readStation(id).id, id);
+    EXPECT_EQ(kartakomendy::UsunStanowisko(a, id, true).wynik, TWynik::Zapisano);
+    EXPECT_EQ(count("select count(*) from karty where id_sr = :id", id), 0);
+    EXPECT_EQ(readStation(id).id, 0);
 }
