@@ -79,9 +79,8 @@ inline void Station(TFibDatabase &db, TKK &kk)
             ids << q.Fields(0).toInt();
     }
     TFibTransaction tr(&db, TFibTrKind::Read);
-    TFibQuery q(tr);
     for (int id : ids) {
-        kk.LoadFromDB(id, q);
+        kk.LoadFromDB(id, tr);
         if (kk.GetSOLength() > 0)
             return;
     }

@@ -247,7 +247,7 @@ void checkRow(const Row &row, TFibTransaction &tr, TFibQuery &q, std::map<int, S
     if (it == stations.end()) {
         Station st;
         try {
-            st.kk.LoadFromDB(row.station, q);
+            st.kk.LoadFromDB(row.station, tr);
         } catch (const ETKPError &e) {
             error(row.line, e.Message);
             return;

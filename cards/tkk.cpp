@@ -46,15 +46,20 @@ TKK &KK()
     return kk;
 }
 
-bool TKK::LoadFromDB(int n, TFibQuery &q)
+bool TKK::LoadFromDB(int n, TFibDatabase &db)
+{
+    TFibTransaction tr(&db, TFibTrKind::Read);
+    return LoadFromDB(n, tr);
+}
+
+bool TKK::LoadFromDB(int n, TFibTransaction &tr)
 {
     QByteArray blob;
     QString nazwa;
     bool found = false;
-    const bool unit = q.Transaction && q.Transaction->IsUnitOfWork() && q.Transaction->InTransaction();
-    try {
-        q.Restart(QStringList{QStringLiteral("select karta, nazwa from stanowiska"), QStringLiteral("where id = :id")},
-                  TFibTrKind::Read);
+    {
+        TFibQuery q(tr);
+        q.SQL = QStringList{QStringLiteral("select karta, nazwa from stanowiska"), QStringLiteral("where id = :id")};
         q.SetParam(QStringLiteral("id"), n);
         q.ExecQuery();
         found = !q.Eof();
@@ -63,13 +68,6 @@ bool TKK::LoadFromDB(int n, TFibQuery &q)
             nazwa = q.Fields(1).toString();
         }
         q.Close();
-        if (!unit)
-            q.Transaction->Commit();
-    } catch (...) {
-        q.Close();
-        if (!unit && q.Transaction)
-            q.Transaction->Rollback();
-        throw;
     }
     if (!found)
         throw ETKPError(QStringLiteral("Brak stanowiska o numerze %1").arg(n));

@@ -46,8 +46,11 @@ public:
     // and makes `n` the current workstation (CS.id). A missing row or a
     // record shorter than TKP::Size or with a field outside its range
     // (tkp::RangeErrors) raises ETKPError and leaves K as it was;
-    // database errors arrive as EFibError.
-    bool LoadFromDB(int n, TFibQuery &q);
+    // database errors arrive as EFibError. The first form reads in the
+    // caller's transaction and leaves it as it is (the caller ends it); the
+    // second reads in a read transaction of its own.
+    bool LoadFromDB(int n, TFibTransaction &tr);
+    bool LoadFromDB(int n, TFibDatabase &db);
 
     // Defaults for a new workstation (other fields keep their values).
     void reset();

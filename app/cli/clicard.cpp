@@ -17,8 +17,7 @@ bool CliReadCard(TFibDatabase *db, TFibQuery &q, TKK &kk, THD_K &hd, int card, i
         return false;
     }
     TFibTransaction ktr(db, TFibTrKind::Read);
-    TFibQuery kq(db, &ktr);
-    kk.LoadFromDB(idsr, kq);
+    kk.LoadFromDB(idsr, ktr);
     kk.CS.id = idsr;
     hd.Reset();
     hd.DataFromDS(q);

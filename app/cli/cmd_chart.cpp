@@ -62,7 +62,7 @@ int chart(const CliArgs &a)
             if (!CliReadCard(db.get(), q, kk, hd, card, a.has(QStringLiteral("station")) ? station : 0))
                 return 1;
         } else {
-            kk.LoadFromDB(station, q);
+            kk.LoadFromDB(station, *q.Transaction);
             kk.CS.id = station;
             filtr.rok = std::uint16_t(year);
             filtr.mc = std::uint16_t(month);

@@ -64,7 +64,7 @@ int oee(const CliArgs &a)
             q.Close();
             tr.Commit();
         } else {
-            kk.LoadFromDB(station, q);
+            kk.LoadFromDB(station, *q.Transaction);
             kk.CS.id = station;
             filtr.rok = std::uint16_t(year);
             filtr.mc = std::uint16_t(month);

@@ -62,7 +62,7 @@ void TK_Factory::KartaPrint(bool preview)
         if (!DM)
             return;
         try {
-            KK.LoadFromDB(KK.CS.id, DM->pFIBQueryP1);
+            KK.LoadFromDB(KK.CS.id, DM->pFIBDatabase1);
         } catch (const EFibError &e) {
             X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>")
                          + KK.CS.nazwa.toHtmlEscaped() + QStringLiteral("</b><br>") + e.Message.toHtmlEscaped());
@@ -95,7 +95,7 @@ void TK_Factory::ShowAnaliza(int /*id*/, const QString &name)
     if (!DM)
         return;
     try {
-        KK.LoadFromDB(KK.CS.id, DM->pFIBQueryP1);
+        KK.LoadFromDB(KK.CS.id, DM->pFIBDatabase1);
     } catch (const EFibError &e) {
         X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(KK.CS.nazwa)
                      + QStringLiteral("</b><br>") + RichEscape(e.Message));

@@ -193,7 +193,7 @@ void TMT::ev_scroll(TFibDataSet *)
 bool TMT::loadConfiguration()
 {
     try {
-        KK.LoadFromDB(KK.CS.id, DM.pFIBQueryP1);
+        KK.LoadFromDB(KK.CS.id, DM.pFIBDatabase1);
         return true;
     } catch (const EFibError &e) {
         X.D->OK_Stop(QStringLiteral("Nie można odczytać konfiguracji karty stanowiska <b>") + RichEscape(KK.CS.nazwa)

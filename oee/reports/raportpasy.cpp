@@ -39,8 +39,7 @@ bool RaportStanowisko(TFibDatabase *db, int ids, TKK &kk, QString *error)
 {
     try {
         TFibTransaction tr(db, TFibTrKind::Read);
-        TFibQuery q(db, &tr);
-        kk.LoadFromDB(ids, q);
+        kk.LoadFromDB(ids, tr);
         const TStanowiskoRec st = cardstore::ReadStanowisko(tr, ids);
         kk.CS.id = ids;
         kk.CS.nazwa = st.nazwa;

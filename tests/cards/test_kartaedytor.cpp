@@ -613,7 +613,7 @@ TEST_F(Editor, AConfigurationOutOfRangeOpensClampedWithANote)
     const int id = station(bad.ToBytes());
     testdb::Exec(*f.db, "update stanowiska set nazwa = 'Prasa <3> & co' where id = :id", {id});
     TKK check;
-    EXPECT_THROW(check.LoadFromDB(id, *f.q), ETKPError);
+    EXPECT_THROW(check.LoadFromDB(id, *f.db), ETKPError);
 
     TKarta_edytor form(k, kk);
     form.mode = 1;
@@ -637,7 +637,7 @@ TEST_F(Editor, AConfigurationOutOfRangeOpensClampedWithANote)
     Click(&form, "XiButton3");
     EXPECT_EQ(dlg->calls, QStringList());
     EXPECT_EQ(form.Tag, 10);
-    ASSERT_TRUE(check.LoadFromDB(id, *f.q));
+    ASSERT_TRUE(check.LoadFromDB(id, *f.db));
     EXPECT_EQ(check.K.BazaH, 8);
     EXPECT_EQ(check.K.IleZmian, 2);  // the workstation's number of shifts
     EXPECT_EQ(check.K.KSTOP.mode, 2);

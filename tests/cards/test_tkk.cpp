@@ -249,7 +249,7 @@ TEST_F(TKKDb, LoadFromDBReadsTheRecord)
     const int id = addStation(patternRecord());
     TKK kk;
     kk.CS.id = 77;
-    EXPECT_TRUE(kk.LoadFromDB(id, *q));
+    EXPECT_TRUE(kk.LoadFromDB(id, *db));
     EXPECT_EQ(kk.K.ToBytes(), patternRecord());
     EXPECT_EQ(kk.CS.id, id);  // the loaded workstation is the current one
     EXPECT_FALSE(tr->InTransaction());
@@ -264,7 +264,7 @@ TEST_F(TKKDb, ShortOrMissingRecordFailsAndKeepsTheConfiguration)
     const int nullId = addStation(QVariant(QMetaType(QMetaType::QByteArray)));
     for (int id : {shortId, nullId, 999999}) {
         SCOPED_TRACE(id);
-        EXPECT_THROW(kk.LoadFromDB(id, *q), ETKPError);
+        EXPECT_THROW(kk.LoadFromDB(id, *db), ETKPError);
         EXPECT_EQ(kk.K.ToBytes(), before);
         EXPECT_FALSE(tr->InTransaction());
     }
@@ -307,13 +307,13 @@ TEST_F(TKKDb, ConfigurationOutOfRangeFailsWithTheWorkstationAndTheField)
                            .toInt();
         EXPECT_EQ(tkp::RangeErrors(kk.K).isEmpty(), *c.field == 0);
         if (*c.field == 0) {
-            EXPECT_TRUE(loaded.LoadFromDB(id, *q));
+            EXPECT_TRUE(loaded.LoadFromDB(id, *db));
             EXPECT_EQ(loaded.K, kk.K);
             continue;
         }
         const QByteArray was = loaded.K.ToBytes();
         try {
-            loaded.LoadFromDB(id, *q);
+            loaded.LoadFromDB(id, *db);
             ADD_FAILURE() << "loaded";
         } catch (const ETKPError &e) {
             EXPECT_TRUE(e.Message.contains(QStringLiteral("stanowiska %1 (Prasa <P-1>)").arg(id))) << e.Message.toStdString();

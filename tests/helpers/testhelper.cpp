@@ -88,8 +88,7 @@ int writeCards(const QStringList &args)
     try {
         db.Open();
         TFibTransaction tr(&db, TFibTrKind::Read);
-        TFibQuery q(tr);
-        kk.LoadFromDB(station, q);
+        kk.LoadFromDB(station, tr);
     } catch (const EFibError &e) {
         return fail(e.Message);
     }
