@@ -5,7 +5,7 @@
 #include "app/polaczenia.h"
 #include "bench/benchdb.h"
 #include "cards/kdb.h"
-#include "oee/ui/analiza.h"
+#include "oee/ui/analizaokno.h"
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"
 #include "services/db/myfibdatabase.h"

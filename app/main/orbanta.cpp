@@ -1,6 +1,6 @@
 // The desktop program.
 #include "app/ui/formmain.h"
-#include "app/ui/orbanta.h"
+#include "app/ui/program.h"
 #include "services/config/endrequest.h"
 #include "services/config/xdorskplus.h"
 #include "services/crash/crashhandler.h"

@@ -2,11 +2,11 @@
 
 #include "app/ui/ksetform.h"
 #include "cards/ui/kartadatowanie.h"
-#include "cards/ui/kartaedytor.h"
+#include "cards/ui/stanowiskoedytor.h"
 #include "cards/ui/kartavedytor.h"
 #include "oee/analysis/kartauwagi.h"
 #include "oee/reports/ui/raportokna.h"
-#include "oee/ui/analiza.h"
+#include "oee/ui/analizaokno.h"
 #include "services/ui/forms/formsbase.h"
 
 #include <QLabel>

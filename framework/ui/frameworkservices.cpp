@@ -4,7 +4,7 @@
 #include "framework/ui/doedit.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/filtry.h"
-#include "framework/ui/gridmenu.h"
+#include "framework/ui/gridmenuitems.h"
 #include "framework/ui/multiedit.h"
 #include "framework/ui/zephvcl.h"
 #include "framework/ui/zephwf.h"

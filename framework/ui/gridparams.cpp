@@ -1,7 +1,7 @@
 #include "framework/ui/gridparams.h"
 
 #include "framework/ui/multiedit.h"
-#include "framework/ui/richdelegate.h"
+#include "framework/ui/richcelldelegate.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

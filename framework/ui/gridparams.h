@@ -3,7 +3,7 @@
 // plain text, a choice from one of 20 lists, an integer or float spinner
 // with limits, or a check box, plus full-width block rows for titles, help
 // and warnings.
-#include "framework/ui/richdelegate.h"
+#include "framework/ui/richcelldelegate.h"
 #include "services/utils/veltrax.h"
 
 #include <QStringList>

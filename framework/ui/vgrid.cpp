@@ -1,6 +1,6 @@
 #include "framework/ui/vgrid.h"
 
-#include "framework/ui/richdelegate.h"
+#include "framework/ui/richcelldelegate.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

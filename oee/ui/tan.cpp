@@ -12,7 +12,7 @@
 #include "oee/analysis/analiza.h"
 #include "oee/analysis/kartauwagi.h"
 #include "oee/charts/agtool.h"
-#include "oee/ui/analiza.h"
+#include "oee/ui/analizaokno.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephdebug.h"
 #include "services/db/fibdataset.h"

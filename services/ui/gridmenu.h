@@ -1,7 +1,7 @@
 #pragma once
 // The right-click menu of the program's data grids. Every window hands its
 // grid to AttachGridMenu; the items (search, export, column set-up) are the
-// framework's, which it installs at start-up (framework/ui/gridmenu.h), so
+// framework's, which it installs at start-up (framework/ui/gridmenuitems.h), so
 // the windows below the framework have them as well.
 #include <QString>
 

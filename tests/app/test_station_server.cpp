@@ -5,7 +5,7 @@
 // status change, it holds no transaction but read-only read-committed ones.
 #include "app/ui/formmain.h"
 #include "app/ui/mt.h"
-#include "app/ui/orbanta.h"
+#include "app/ui/program.h"
 #include "cards/kdb.h"
 #include "services/config/xdorskplus.h"
 #include "services/db/fibdataset.h"

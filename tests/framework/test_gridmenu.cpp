@@ -3,7 +3,7 @@
 // (log viewer, dictionary window, user picker, SQL editor); the export of
 // what a grid shows, the column set-up that survives a reload, the search.
 #include "framework/ui/filtry.h"
-#include "framework/ui/gridmenu.h"
+#include "framework/ui/gridmenuitems.h"
 #include "framework/ui/veltragrid.h"
 #include "framework/veltradataobject.h"
 #include "services/config/xdorskplus.h"

@@ -1,7 +1,7 @@
 // The user administration screen on this run's database: what it stores is
 // what the login of TZeph_Usr reads.
 #include "app/polaczenia.h"
-#include "framework/ui/gridmenu.h"
+#include "framework/ui/gridmenuitems.h"
 #include "services/config/xdorskplus.h"
 #include "services/formstest.h"
 #include "support/testdb.h"

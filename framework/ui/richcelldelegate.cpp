@@ -1,4 +1,4 @@
-#include "framework/ui/richdelegate.h"
+#include "framework/ui/richcelldelegate.h"
 
 bool TRichTextDelegate::IsMarkup(const QString &s)
 {

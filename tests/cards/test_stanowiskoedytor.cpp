@@ -4,7 +4,7 @@
 #include "app/polaczenia.h"
 #include "cards/kdb.h"
 #include "cards/tkk.h"
-#include "cards/ui/kartaedytor.h"
+#include "cards/ui/stanowiskoedytor.h"
 #include "framework/ui/dictionary.h"
 #include "framework/ui/multiedit.h"
 #include "services/config/xdorskplus.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/gridmenu.h"
+#include "framework/ui/gridmenuitems.h"
 
 #include "framework/ui/filtry.h"
 #include "framework/ui/veltragrid.h"

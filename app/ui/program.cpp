@@ -1,4 +1,4 @@
-#include "app/ui/orbanta.h"
+#include "app/ui/program.h"
 
 #include "app/polaczenia.h"
 #include "app/stationlog.h"

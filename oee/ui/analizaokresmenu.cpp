@@ -1,9 +1,9 @@
-#include "oee/ui/analizaokres.h"
+#include "oee/ui/analizaokresmenu.h"
 
 #include "framework/dtselect.h"
 #include "framework/ui/dtselector.h"
 #include "oee/analysis/analizaokres.h"
-#include "oee/ui/analiza.h"
+#include "oee/ui/analizaokno.h"
 #include "services/config/xdorskplus.h"
 #include "services/config/zephini.h"
 

@@ -1,4 +1,4 @@
-#include "oee/ui/analiza.h"
+#include "oee/ui/analizaokno.h"
 
 #include "services/ui/forms/formsbase.h"
 
@@ -10,7 +10,7 @@
 #include "framework/ui/veltragrid.h"
 #include "framework/ui/zephwf.h"
 #include "oee/engine/oeeengine.h"
-#include "oee/ui/analizaokres.h"
+#include "oee/ui/analizaokresmenu.h"
 #include "services/config/xdorskplus.h"
 #include "services/photo/ui/fotopasek.h"
 #include "services/richlabel/richtext.h"

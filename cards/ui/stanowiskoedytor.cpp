@@ -1,4 +1,4 @@
-#include "cards/ui/kartaedytor.h"
+#include "cards/ui/stanowiskoedytor.h"
 
 #include "cards/cardphotos.h"
 #include "cards/cardstore.h"
