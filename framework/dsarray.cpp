@@ -450,6 +450,15 @@ void TDSARRAY::OrderStringsLoad(int n, const QString &inikey)
     s->OrderString = f->ReadString(inikey, QStringLiteral("order1B"), QString());
 }
 
+QString TDSARRAY::OrderString(const QString &sortFields)
+{
+    const int d = int(sortFields.indexOf(QStringLiteral("DESC")));
+    const QString field = (d >= 0 ? sortFields.left(d) : sortFields).trimmed();
+    if (field.isEmpty())
+        return QString();  // no sort chosen: no clause
+    return QStringLiteral("order by upper(") + field + QLatin1Char(')') + (d >= 0 ? QStringLiteral(" DESC") : QString());
+}
+
 QString TDSARRAY::OrderStringRemoveUpper(const QString &OldS, const QString &aField)
 {
     if (!OldS.contains(aField))

@@ -139,6 +139,9 @@ public:
     void OrderStringsSave(int n, const QString &inikey);
     void OrderStringsLoad(int n, const QString &inikey);
     static QString OrderStringRemoveUpper(const QString &OldS, const QString &aField);
+    // The order clause of a grid's sort fields ("nazwa" or "nazwa DESC"):
+    // "order by upper(nazwa)" with " DESC" when descending; empty without a field.
+    static QString OrderString(const QString &sortFields);
     // Sorts the slot's loaded rows by a grid's sort fields ("a DESC,b").
     void LocalSort(int n, const QString &sortFields);
     QString HTML_FIELD_LIST(int n, int mode, const QStringList &labels, const QStringList &fields, int indent) const;

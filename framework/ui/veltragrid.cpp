@@ -645,11 +645,7 @@ void TVeltraXDBGrid::UseOrders(const QStringList &fields)
 
 QString TVeltraXDBGrid::GetOrderString() const
 {
-    const int d = int(SortFields.indexOf(QStringLiteral("DESC")));
-    const QString field = (d >= 0 ? SortFields.left(d) : SortFields).trimmed();
-    if (field.isEmpty())
-        return QString();  // no sort chosen: no clause
-    return QStringLiteral("order by upper(") + field + QLatin1Char(')') + (d >= 0 ? QStringLiteral(" DESC") : QString());
+    return TDSARRAY::OrderString(SortFields);
 }
 
 void TVeltraXDBGrid::TitleClick(int col)
