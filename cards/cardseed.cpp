@@ -11,24 +11,24 @@ namespace {
 
 struct Reason {
     const char *name;
-    int klasa;
+    TKlasaPostoju klasa;
 };
 
 const Reason kReasons[] = {
-    {"Brak zleceń", 1},
-    {"Przerwa śniadaniowa", 1},
-    {"Brak materiału", 2},
-    {"Przezbrojenie na inny wyrób", 3},
-    {"Ustawianie parametrów", 4},
-    {"Awaria mechaniczna", 5},
-    {"Mikropostoje", 6},
-    {"Brak operatora", 2},
-    {"Awaria elektryczna", 5},
-    {"Wymiana narzędzia", 3},
-    {"Oczekiwanie na kontrolę jakości", 2},
-    {"Sprzątanie stanowiska", 1},
-    {"Próby technologiczne", 4},
-    {"Brak sprężonego powietrza", 5},
+    {"Brak zleceń", kpPlanowany},
+    {"Przerwa śniadaniowa", kpPlanowany},
+    {"Brak materiału", kpNieplanowany},
+    {"Przezbrojenie na inny wyrób", kpPrzezbrajanie},
+    {"Ustawianie parametrów", kpUstawianie},
+    {"Awaria mechaniczna", kpAwaria},
+    {"Mikropostoje", kpMikropostoj},
+    {"Brak operatora", kpNieplanowany},
+    {"Awaria elektryczna", kpAwaria},
+    {"Wymiana narzędzia", kpPrzezbrajanie},
+    {"Oczekiwanie na kontrolę jakości", kpNieplanowany},
+    {"Sprzątanie stanowiska", kpPlanowany},
+    {"Próby technologiczne", kpUstawianie},
+    {"Brak sprężonego powietrza", kpAwaria},
 };
 
 const char *const kDefects[] = {"Rysy",      "Wymiar poza tolerancją", "Pęknięcia", "Przebarwienia",
@@ -56,13 +56,21 @@ bool chance(std::mt19937 &rng, double p)
     return uniform(rng, 0, 1) < p;
 }
 
-// How often a stop of each class happens on a shift, and for how long (minutes).
+// How often a stop of each class happens on a shift, and for how long
+// (minutes); indexed by TKlasaPostoju.
 struct StopProfile {
     double p;
     int lo, hi;
 };
-const StopProfile kStops[7] = {{0, 0, 0}, {0.5, 10, 40}, {0.3, 5, 40}, {0.35, 10, 60},
-                               {0.3, 5, 30}, {0.12, 10, 120}, {0.6, 2, 15}};
+const StopProfile kStops[kpMikropostoj + 1] = {
+    {0, 0, 0},        // kpWylaczony
+    {0.5, 10, 40},    // kpPlanowany
+    {0.3, 5, 40},     // kpNieplanowany
+    {0.35, 10, 60},   // kpPrzezbrajanie
+    {0.3, 5, 30},     // kpUstawianie
+    {0.12, 10, 120},  // kpAwaria
+    {0.6, 2, 15},     // kpMikropostoj
+};
 
 struct Station {
     int id = 0;
@@ -82,7 +90,7 @@ TKP SeedStationConfig(int n, std::mt19937 &rng)
 
     const int nReasons = between(rng, 6, int(std::size(kReasons)));
     for (int i = 1; i <= nReasons; ++i)
-        K.KSTOP.ppostoju[i] = {QString::fromUtf8(kReasons[i - 1].name), std::uint8_t(kReasons[i - 1].klasa)};
+        K.KSTOP.ppostoju[i] = {QString::fromUtf8(kReasons[i - 1].name), kReasons[i - 1].klasa};
     K.KSTOP.mode = std::uint8_t(n % 10 == 7 ? 1 : n % 10 == 9 ? 2 : 0);  // every method of working time
     K.KSTOP.cc = float(std::round(uniform(rng, 4, 60) * 4) / 4);
     K.KSTOP.krotnosc = between(rng, 1, 4);
@@ -124,12 +132,12 @@ TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr,
     const TKP &K = st.kk.K;
     const int shiftMin = K.BazaH * 60;
     int t[21] = {};
-    int perClass[7] = {};
+    int perClass[kpMikropostoj + 1] = {};
     int stops = 0;
     const int nStops = st.kk.GetOeeLength();
     for (int i = 1; i <= nStops; ++i) {
         const int c = K.KSTOP.ppostoju[i].klasa;
-        if (c < 1 || c > 6 || !chance(rng, kStops[c].p))
+        if (!JestKlasaPostoju(c) || !chance(rng, kStops[c].p))
             continue;
         const int m = std::min(between(rng, kStops[c].lo, kStops[c].hi), std::max(0, shiftMin / 2 - stops));
         t[i] = m;
@@ -177,14 +185,14 @@ TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr,
     k.dz = d.day();
     k.zr = zr;
     k.ok = ok;
-    k.tpp = perClass[1];
-    k.tpnp = perClass[2];
-    k.tpz = perClass[3];
-    k.tu = perClass[4];
-    k.tawaria = perClass[5];
-    k.tmp = perClass[6];
-    k.la = perClass[5] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0;
-    k.lpz = perClass[3] > 0 ? 1 : 0;
+    k.tpp = perClass[kpPlanowany];
+    k.tpnp = perClass[kpNieplanowany];
+    k.tpz = perClass[kpPrzezbrajanie];
+    k.tu = perClass[kpUstawianie];
+    k.tawaria = perClass[kpAwaria];
+    k.tmp = perClass[kpMikropostoj];
+    k.la = perClass[kpAwaria] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0;
+    k.lpz = perClass[kpPrzezbrajanie] > 0 ? 1 : 0;
     k.iw = iw;
     k.cc = cc;
     k.tpracy = tpracy;

@@ -87,22 +87,22 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     TKartaRec k = base;
     k.status = w.status;
     k.id_u = w.id_u;
-    int perClass[7] = {};
+    int perClass[kpMikropostoj + 1] = {};
     qint64 all = 0;
     for (int i = 1; i <= 20; ++i) {
         const int m = w.oee[size_t(i)];
         k.t[size_t(i)] = m;
         all += m;
         const int c = K.KSTOP.ppostoju[i].klasa;
-        if (c >= 1 && c <= 6)
+        if (JestKlasaPostoju(c))
             perClass[c] += m;
     }
-    k.tpp = perClass[1];
-    k.tpnp = perClass[2];
-    k.tpz = perClass[3];
-    k.tu = perClass[4];
-    k.tawaria = perClass[5];
-    k.tmp = perClass[6];
+    k.tpp = perClass[kpPlanowany];
+    k.tpnp = perClass[kpNieplanowany];
+    k.tpz = perClass[kpPrzezbrajanie];
+    k.tu = perClass[kpUstawianie];
+    k.tawaria = perClass[kpAwaria];
+    k.tmp = perClass[kpMikropostoj];
     k.la = w.la;
     k.lpz = w.lpz;
     k.iw = w.iw;

@@ -78,12 +78,12 @@ std::vector<int> order(int n, int count, bool pareto, Value value)
 TColor classBarColour(int klasa, TColor unchanged)
 {
     switch (klasa) {
-    case 1: return kSilver;
-    case 2: return RGBColor(0, 128, 128);
-    case 3: return kBlue;
-    case 4: return RGBColor(255, 0, 255);
-    case 5: return kRed;
-    case 6: return kGreen;
+    case kpPlanowany: return kSilver;
+    case kpNieplanowany: return RGBColor(0, 128, 128);
+    case kpPrzezbrajanie: return kBlue;
+    case kpUstawianie: return RGBColor(255, 0, 255);
+    case kpAwaria: return kRed;
+    case kpMikropostoj: return kGreen;
     default: return unchanged;
     }
 }
