@@ -199,7 +199,7 @@ TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr,
     k.braki = braki;
     k.krotnosc = krotnosc;
     for (int i = 1; i <= 20; ++i)
-        k.t[size_t(i)] = t[i];
+        k.minutyPostojow[size_t(i)] = t[i];
     for (int i = 1; i <= 10; ++i) {
         k.kb[size_t(i)] = kb[i];
         k.kbn[size_t(i)] = kbn[i];

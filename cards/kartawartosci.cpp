@@ -15,7 +15,7 @@ TKartaWartosci ZKarty(const TKartaRec &k)
     w.status = k.status;
     w.id_u = k.id_u;
     for (int i = 1; i <= 20; ++i)
-        w.oee[size_t(i)] = k.t[size_t(i)];
+        w.oee[size_t(i)] = k.minutyPostojow[size_t(i)];
     w.la = k.la;
     w.lpz = k.lpz;
     w.iw = k.iw;
@@ -91,7 +91,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     qint64 all = 0;
     for (int i = 1; i <= 20; ++i) {
         const int m = w.oee[size_t(i)];
-        k.t[size_t(i)] = m;
+        k.minutyPostojow[size_t(i)] = m;
         all += m;
         const int c = K.KSTOP.ppostoju[i].klasa;
         if (JestKlasaPostoju(c))
@@ -166,7 +166,7 @@ QStringList Ujemne(const TKK &kk, const TKartaRec &k)
     const QString min = QStringLiteral(" min");
     for (int i = 1; i <= 20; ++i) {
         const QString name = kk.K.KSTOP.ppostoju[i].nazwa.trimmed();
-        check(k.t[size_t(i)],
+        check(k.minutyPostojow[size_t(i)],
               name.isEmpty() ? QStringLiteral("czas postoju %1").arg(i)
                              : QStringLiteral("czas postoju „%1”").arg(name),
               min);

@@ -663,7 +663,7 @@ int seedDemo(const CliArgs &a)
                     k.tpracy = c.tpracy;
                     k.braki = c.braki;
                     k.krotnosc = c.krotnosc;
-                    k.t = c.t;
+                    k.minutyPostojow = c.t;
                     k.kb = c.kb;
                     k.kbn = c.kbn;
                     k.so = c.so;

@@ -64,7 +64,7 @@ TEST(KartaWartosci, WorkingTimeByMethodAndClassSums)
         EXPECT_EQ(k.tpnp, c.minutes[2]);
         EXPECT_EQ(k.tawaria, c.minutes[3]);
         EXPECT_EQ(k.tpz + k.tu + k.tmp, 0);
-        EXPECT_EQ(k.t[4], 7);
+        EXPECT_EQ(k.minutyPostojow[4], 7);
     }
 }
 
