@@ -15,7 +15,7 @@ TKartaWartosci ZKarty(const TKartaRec &k)
     w.status = k.status;
     w.id_u = k.id_u;
     for (int i = 1; i <= 20; ++i)
-        w.oee[size_t(i)] = k.minutyPostojow[size_t(i)];
+        w.minutyPostojow[size_t(i)] = k.minutyPostojow[size_t(i)];
     w.la = k.la;
     w.lpz = k.lpz;
     w.iw = k.iw;
@@ -52,7 +52,7 @@ Minuty minuty(const TKK &kk, const TKartaWartosci &w)
     Minuty m;
     const int n = kk.GetOeeLength();
     for (int i = 1; i <= n; ++i)
-        m.s += w.oee[size_t(i)];
+        m.s += w.minutyPostojow[size_t(i)];
     m.z = qint64(kk.K.BazaH) * 60;
     const int mode = kk.K.KSTOP.mode;
     m.p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, m.z - m.s);
@@ -90,7 +90,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     int perClass[kpMikropostoj + 1] = {};
     qint64 all = 0;
     for (int i = 1; i <= 20; ++i) {
-        const int m = w.oee[size_t(i)];
+        const int m = w.minutyPostojow[size_t(i)];
         k.minutyPostojow[size_t(i)] = m;
         all += m;
         const int c = K.KSTOP.ppostoju[i].klasa;

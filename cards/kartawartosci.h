@@ -27,7 +27,7 @@ inline constexpr int kKartaRokMax = 2200;
 struct TKartaWartosci {
     int status = 0;  // 1 "Karta gotowa", 0 "Karta realizowana"
     int id_u = 0;    // who filled the card in
-    std::array<int, 21> oee{};  // minutes per stop reason, t1..t20
+    std::array<int, 21> minutyPostojow{};  // minutes per stop reason, t1..t20
     int iw = 0;       // produced quantity
     int cp = 0;       // working time entered (minutes)
     int braki = 0;    // defects entered as one value

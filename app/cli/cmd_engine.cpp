@@ -15,7 +15,7 @@ namespace {
 
 // What one card can hold, in the engine's units: the command takes no more,
 // so the engine's sums and differences stay far inside 64 bits.
-constexpr qint64 kStopReasons = std::tuple_size_v<decltype(TKartaWartosci::oee)> - 1;    // t1..t20
+constexpr qint64 kStopReasons = std::tuple_size_v<decltype(TKartaWartosci::minutyPostojow)> - 1;  // t1..t20
 constexpr qint64 kDefectKinds = std::tuple_size_v<decltype(TKartaWartosci::kb)> - 1;     // kb1..kb10
 constexpr qint64 kShiftSec = 24 * 3600;                                 // the longest shift (1–24 h)
 constexpr qint64 kClassSec = kStopReasons * kKartaMaxLiczba * 60;       // every stop reason in one class, at the box's largest

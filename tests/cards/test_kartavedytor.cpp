@@ -291,7 +291,7 @@ TEST_F(CardEditor, NoNegativeValueGetsInNorPastTheStoringRoutine)
     // The storing routine the editor and the card import share refuses one
     // whatever reached it, naming it; nothing is written.
     TKartaWartosci w = e.Wartosci();
-    w.oee[2] = -15;
+    w.minutyPostojow[2] = -15;
     w.kb[1] = -2;
     TFibUnitOfWork uow(*f.db);
     try {
@@ -318,7 +318,7 @@ TEST_F(CardEditor, ShiftOverrunIsRedAndTheApprovalRemarksShowWhileTyping)
     int asked = 0;
     form = std::make_unique<TKarta_VEdytor>(k, kk, 0, 0, nullptr, [&](TKK &, const TKartaWartosci &w) {
         ++asked;
-        return w.oee[1] > 480 ? QStringList{QStringLiteral("Czas oznaczony przekracza czas zmiany.")} : QStringList();
+        return w.minutyPostojow[1] > 480 ? QStringList{QStringLiteral("Czas oznaczony przekracza czas zmiany.")} : QStringList();
     });
     form->show();
     TKarta_VEdytor &e = *form;
@@ -355,7 +355,7 @@ TEST_F(CardEditor, EditingAStoredCardKeepsWhatWasNotTouched)
 {
     TKartaWartosci w;
     w.id_u = 7;
-    w.oee[3] = 25;
+    w.minutyPostojow[3] = 25;
     w.cc = 12.5;
     w.krotnosc = 3;
     w.iw = 100;
@@ -446,7 +446,7 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
 {
     const auto stored = [&](int t1) {
         TKartaWartosci w;
-        w.oee[1] = t1;
+        w.minutyPostojow[1] = t1;
         TFibUnitOfWork uow(*f.db);
         const int id = kartawartosci::ZapiszNowa(uow, kk, w, 7);
         uow.Commit();
