@@ -2,6 +2,24 @@
 
 #include <map>
 
+TKartaRec ZbudujWiersz(const TKP &K, TKartaRec k)
+{
+    // Indexed by TKlasaPostoju; 0 (switched off) is never summed.
+    int sumy[kpMikropostoj + 1] = {};
+    for (int i = 1; i <= 20; ++i) {
+        const int klasa = K.KSTOP.ppostoju[i].klasa;
+        if (JestKlasaPostoju(klasa))
+            sumy[klasa] += k.minutyPostojow[size_t(i)];
+    }
+    k.tpp = sumy[kpPlanowany];
+    k.tpnp = sumy[kpNieplanowany];
+    k.tpz = sumy[kpPrzezbrajanie];
+    k.tu = sumy[kpUstawianie];
+    k.tawaria = sumy[kpAwaria];
+    k.tmp = sumy[kpMikropostoj];
+    return k;
+}
+
 namespace karty {
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The table karty in one place: the row of a card and its columns (names,
-// order, types, the member each is kept in). The card's insert, update and
-// read statements are made from the column table, and a test holds it
-// against the structure the database is made with (db/schema.sql and its
-// steps).
+// order, types, the member each is kept in), and the one builder of a
+// card's row. The card's insert, update and read statements are made from
+// the column table, and a test holds it against the structure the database
+// is made with (db/schema.sql and its steps).
 #include "cards/tkp.h"
 
 #include <QString>
@@ -35,6 +35,14 @@ struct TKartaRec {
     TPostoje minutyPostojow{};  // t1..t20: minutes of each stop reason
     TPozycje kb{}, kbn{}, so{}, lka{}, lkb{};
 };
+
+// The row a card is stored as: `k` with its class sums (tpp, tpnp, tpz, tu,
+// tawaria, tmp) made from its stop minutes by the classes the stop reasons
+// have in configuration K; a reason switched off, or of no known class,
+// counts in no sum but keeps its minutes. Every other column is taken from
+// `k` as it is. The card value editor, the card seeder and the demo seeder
+// build every card they store here.
+TKartaRec ZbudujWiersz(const TKP &K, TKartaRec k);
 
 // The columns of karty.
 namespace karty {

@@ -87,22 +87,11 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     TKartaRec k = base;
     k.status = w.status;
     k.id_u = w.id_u;
-    int perClass[kpMikropostoj + 1] = {};
     qint64 all = 0;
     for (int i = 1; i <= 20; ++i) {
-        const int m = w.minutyPostojow[size_t(i)];
-        k.minutyPostojow[size_t(i)] = m;
-        all += m;
-        const int c = K.KSTOP.ppostoju[i].klasa;
-        if (JestKlasaPostoju(c))
-            perClass[c] += m;
+        k.minutyPostojow[size_t(i)] = w.minutyPostojow[size_t(i)];
+        all += w.minutyPostojow[size_t(i)];
     }
-    k.tpp = perClass[kpPlanowany];
-    k.tpnp = perClass[kpNieplanowany];
-    k.tpz = perClass[kpPrzezbrajanie];
-    k.tu = perClass[kpUstawianie];
-    k.tawaria = perClass[kpAwaria];
-    k.tmp = perClass[kpMikropostoj];
     k.la = w.la;
     k.lpz = w.lpz;
     k.iw = w.iw;
@@ -131,7 +120,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
         k.lkb[size_t(i)] = w.tpm[size_t(i + 11)] ? 1 : 0;
     }
     k.braki = K.KBR.mode == 1 ? w.braki : int(defects);
-    return k;
+    return ZbudujWiersz(K, k);
 }
 
 QString StanText(int status)

@@ -58,9 +58,10 @@ int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w);
 QString Walidacja(const TKK &kk, const TKartaWartosci &w);
 bool CzasZmianyPrzekroczony(const TKK &kk, const TKartaWartosci &w);
 
-// The row to store: the values, the class sums of the stop minutes, `tpracy`
-// by the working-time method and `braki` by the defect method. Workstation,
-// dating and approval are taken from `base` (a new card's or the stored one).
+// The row to store: the values, the class sums of the stop minutes
+// (ZbudujWiersz), `tpracy` by the working-time method and `braki` by the
+// defect method. Workstation, dating and approval are taken from `base` (a
+// new card's or the stored one).
 TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base);
 
 // Every negative minute, quantity, defect count or cycle time of a card

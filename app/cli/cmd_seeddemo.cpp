@@ -315,19 +315,12 @@ TKP configuration(const Station &st)
     return k;
 }
 
-// One card's values, as the card value editor would store them.
-struct Card {
-    int status = 0, ok = 0, id_u = 0, id_u_ok = 0;
-    int la = 0, lpz = 0, iw = 0, tpracy = 0, braki = 0, krotnosc = 0;
-    double cc = 0;
-    std::array<int, 21> t{};
-    std::array<int, kpMikropostoj + 1> sums{};  // by TKlasaPostoju
-    std::array<int, 11> kb{}, kbn{}, so{}, lka{}, lkb{};
-};
-
-Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
+// One card's values, as the card value editor would store them: the stop
+// minutes, quantities, defects, assessment and check list, its state and
+// approval (the workstation, dating and class sums are the caller's).
+TKartaRec makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
 {
-    Card c;
+    TKartaRec c;
     const int shiftMin = st.bazaH * 60;
     // Stops.
     int stops = 0;
@@ -342,7 +335,7 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
             const int n = m > 40 ? 2 : 1;
             c.lpz += n;
         }
-        c.t[size_t(i)] = m;
+        c.minutyPostojow[size_t(i)] = m;
         stops += m;
     }
     // More than 85% of the shift in stops is not a plausible card: scale down.
@@ -350,15 +343,10 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
     if (stops > cap) {
         int total = 0;
         for (int i = 1; i <= 20; ++i) {
-            c.t[size_t(i)] = c.t[size_t(i)] * cap / stops;
-            total += c.t[size_t(i)];
+            c.minutyPostojow[size_t(i)] = c.minutyPostojow[size_t(i)] * cap / stops;
+            total += c.minutyPostojow[size_t(i)];
         }
         stops = total;
-    }
-    for (int i = 1; i <= 20; ++i) {
-        const int k = cfg.KSTOP.ppostoju[i].klasa;
-        if (JestKlasaPostoju(k))
-            c.sums[size_t(k)] += c.t[size_t(i)];
     }
     if (st.pomin_la)
         c.la = 0;
@@ -601,7 +589,7 @@ int seedDemo(const CliArgs &a)
                         continue;  // a card nobody filled in
                     // Every draw is made before the clock is looked at, so the
                     // time of day only decides which of the last cards exist.
-                    Card c = makeCard(rng, st, cfg, age, trend);
+                    TKartaRec c = makeCard(rng, st, cfg, age, trend);
                     c.id_u = operators[(st.group - 1 + z - 1) % 3];
                     const bool bySzef = rng.chance(0.7);
                     const int beginMin = rng.range(5, 30);
@@ -627,49 +615,22 @@ int seedDemo(const CliArgs &a)
                         // stop two weeks ago typed far too long, the card left unchecked.
                         int marked = c.tpracy;
                         for (int i = 1; i <= 20; ++i)
-                            marked += c.t[size_t(i)];
+                            marked += c.minutyPostojow[size_t(i)];
                         const int extra = std::max(0, st.bazaH * 60 - marked) + 35;
                         const int slip = 5;  // "Brak materiału"
-                        c.t[slip] += extra;
-                        const int k = cfg.KSTOP.ppostoju[slip].klasa;
-                        if (JestKlasaPostoju(k))
-                            c.sums[size_t(k)] += extra;
+                        c.minutyPostojow[slip] += extra;
                         c.status = 1;
                         c.ok = 0;
                     }
                     if (c.ok != 0)
                         c.id_u_ok = bySzef ? szef : audytor;
 
-                    TKartaRec k;
-                    k.id_sr = stationId;
-                    k.status = c.status;
-                    k.rok = d.year();
-                    k.mc = d.month();
-                    k.dz = d.day();
-                    k.zr = z;
-                    k.id_u = c.id_u;
-                    k.ok = c.ok;
-                    k.id_u_ok = c.id_u_ok;
-                    k.tpp = c.sums[kpPlanowany];
-                    k.tpnp = c.sums[kpNieplanowany];
-                    k.tpz = c.sums[kpPrzezbrajanie];
-                    k.tu = c.sums[kpUstawianie];
-                    k.tawaria = c.sums[kpAwaria];
-                    k.tmp = c.sums[kpMikropostoj];
-                    k.la = c.la;
-                    k.lpz = c.lpz;
-                    k.iw = c.iw;
-                    k.cc = c.cc;
-                    k.tpracy = c.tpracy;
-                    k.braki = c.braki;
-                    k.krotnosc = c.krotnosc;
-                    k.minutyPostojow = c.t;
-                    k.kb = c.kb;
-                    k.kbn = c.kbn;
-                    k.so = c.so;
-                    k.lka = c.lka;
-                    k.lkb = c.lkb;
-                    const int cardId = cardstore::InsertKarta(uow, k);
+                    c.id_sr = stationId;
+                    c.rok = d.year();
+                    c.mc = d.month();
+                    c.dz = d.day();
+                    c.zr = z;
+                    const int cardId = cardstore::InsertKarta(uow, ZbudujWiersz(cfg, c));
                     ++cardCount;
 
                     // Events: added at the start of the shift, finished at its end,

@@ -1,6 +1,6 @@
 // The column table of karty held against the structure the database is
-// made with, and every member of a card stored in its own column and read
-// back by each write and read.
+// made with, every member of a card stored in its own column and read back
+// by each write and read, and the class sums of the one builder of a row.
 #include "cards/cardstore.h"
 #include "cards/kartaschemat.h"
 #include "cards/tkk.h"
@@ -160,4 +160,27 @@ TEST(KartaSchemat, EveryMemberIsStoredInItsOwnColumnAndReadBack)
     expected.ok = u.ok;
     expected.id_u_ok = u.id_u_ok;
     EXPECT_EQ(stored(k.id), members(expected));
+}
+
+TEST(KartaSchemat, ClassSumsFollowTheClassesOfTheStopReasons)
+{
+    TKK kk;
+    kk.reset();
+    const std::uint8_t classes[] = {kpPlanowany, kpNieplanowany, kpPrzezbrajanie, kpUstawianie, kpAwaria,
+                                    kpMikropostoj, kpWylaczony, 7, 255, kpPlanowany};
+    TKartaRec k;
+    for (int i = 1; i <= 10; ++i) {
+        kk.K.KSTOP.ppostoju[i] = {QStringLiteral("Przyczyna %1").arg(i), classes[i - 1]};
+        k.minutyPostojow[size_t(i)] = 1 << (i - 1);  // 1, 2, 4 … 512
+    }
+    k.minutyPostojow[20] = 3000;  // a reason not configured counts nowhere
+    k.tpp = k.tmp = 999;           // made again, not added to
+    k.la = 3;
+    k.tpracy = 400;
+    const TKartaRec row = ZbudujWiersz(kk.K, k);
+    EXPECT_EQ((std::array<int, 6>{row.tpp, row.tpnp, row.tpz, row.tu, row.tawaria, row.tmp}),
+              (std::array<int, 6>{1 + 512, 2, 4, 8, 16, 32}));
+    EXPECT_EQ(row.minutyPostojow, k.minutyPostojow);  // every minute kept, the switched-off reason's too
+    EXPECT_EQ(row.la, 3);
+    EXPECT_EQ(row.tpracy, 400);
 }
