@@ -130,7 +130,7 @@ namespace {
 TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
 {
     const TKP &K = st.kk.K;
-    const int shiftMin = K.BazaH * 60;
+    const int shiftMin = int(MinutyZmiany(K));
     TKartaRec k;
     k.id_sr = st.id;
     k.status = recent ? 0 : 1;
@@ -155,7 +155,7 @@ TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr,
     k.krotnosc = K.KSTOP.user_k ? between(rng, 1, 6) : K.KSTOP.krotnosc;
     k.iw = K.KSTOP.pomin_iw || k.cc <= 0
                ? 0
-               : int(k.tpracy * 60.0 / k.cc * std::max(1, k.krotnosc) * uniform(rng, 0.8, 1.0));
+               : int(double(SekundyZMinut(k.tpracy)) / k.cc * std::max(1, k.krotnosc) * uniform(rng, 0.8, 1.0));
 
     if (K.KBR.mode == 0) {
         const int nCats = st.kk.GetBRLenght();

@@ -1,6 +1,13 @@
 #include "cards/kartaschemat.h"
 
+#include "services/utils/veltrax.h"
+
 #include <map>
+
+qint64 MinutyZSekund(double sekundy)
+{
+    return RoundHalfEven(sekundy / 60.0);
+}
 
 TKartaRec ZbudujWiersz(const TKP &K, TKartaRec k)
 {

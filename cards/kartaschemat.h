@@ -1,9 +1,10 @@
 #pragma once
 // The table karty in one place: the row of a card and its columns (names,
-// order, types, the member each is kept in), and the one builder of a
-// card's row. The card's insert, update and read statements are made from
-// the column table, and a test holds it against the structure the database
-// is made with (db/schema.sql and its steps).
+// order, types, the member each is kept in), the unit its times are kept
+// in, and the one builder of a card's row. The card's insert, update and
+// read statements are made from the column table, and a test holds it
+// against the structure the database is made with (db/schema.sql and its
+// steps).
 #include "cards/tkp.h"
 
 #include <QString>
@@ -35,6 +36,21 @@ struct TKartaRec {
     TPostoje minutyPostojow{};  // t1..t20: minutes of each stop reason
     TPozycje kb{}, kbn{}, so{}, lka{}, lkb{};
 };
+
+// Card times (stop minutes, the class sums, the working time) are kept in
+// whole minutes; the figures count seconds.
+constexpr qint64 SekundyZMinut(qint64 minuty)
+{
+    return minuty * 60;
+}
+// A time in seconds as the whole minutes a card keeps and its texts show,
+// halves to the even neighbour.
+qint64 MinutyZSekund(double sekundy);
+// The length of a shift of configuration K in the card's minutes.
+inline qint64 MinutyZmiany(const TKP &K)
+{
+    return qint64(K.BazaH) * 60;
+}
 
 // The row a card is stored as: `k` with its class sums (tpp, tpnp, tpz, tu,
 // tawaria, tmp) made from its stop minutes by the classes the stop reasons

@@ -35,7 +35,7 @@ TKartaWartosci ZKarty(const TKartaRec &k)
 
 int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w)
 {
-    return int(RoundHalfEven(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc))) / 60.0));
+    return int(MinutyZSekund(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc)))));
 }
 
 namespace {
@@ -53,7 +53,7 @@ Minuty minuty(const TKK &kk, const TKartaWartosci &w)
     const int n = kk.GetOeeLength();
     for (int i = 1; i <= n; ++i)
         m.s += w.minutyPostojow[size_t(i)];
-    m.z = qint64(kk.K.BazaH) * 60;
+    m.z = MinutyZmiany(kk.K);
     const int mode = kk.K.KSTOP.mode;
     m.p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, m.z - m.s);
     return m;
@@ -107,7 +107,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     default:
         // Whatever is not classified otherwise: may be negative when the
         // stop minutes exceed the shift.
-        k.tpracy = int(qint64(K.BazaH) * 60 - all);
+        k.tpracy = int(MinutyZmiany(K) - all);
         break;
     }
     qint64 defects = 0;

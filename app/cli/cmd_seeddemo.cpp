@@ -321,7 +321,7 @@ TKP configuration(const Station &st)
 TKartaRec makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
 {
     TKartaRec c;
-    const int shiftMin = st.bazaH * 60;
+    const int shiftMin = int(MinutyZmiany(cfg));
     // Stops.
     int stops = 0;
     for (int i = 1; i <= int(st.reasons.size()); ++i) {
@@ -366,7 +366,7 @@ TKartaRec makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, dou
         c.krotnosc = st.user_k ? k : 0;
         TKK kk;
         kk.K = cfg;
-        c.tpracy = int(RoundHalfEven(kk.CzasCykli(c.iw, c.krotnosc, float(c.cc)) / 60.0));
+        c.tpracy = int(MinutyZSekund(kk.CzasCykli(c.iw, c.krotnosc, float(c.cc))));
     } else {
         c.tpracy = st.mode == 1 ? int(std::lround(target)) : shiftMin - stops;
         if (!st.pomin_iw)
@@ -616,7 +616,7 @@ int seedDemo(const CliArgs &a)
                         int marked = c.tpracy;
                         for (int i = 1; i <= 20; ++i)
                             marked += c.minutyPostojow[size_t(i)];
-                        const int extra = std::max(0, st.bazaH * 60 - marked) + 35;
+                        const int extra = std::max(0, int(MinutyZmiany(cfg)) - marked) + 35;
                         const int slip = 5;  // "Brak materiału"
                         c.minutyPostojow[slip] += extra;
                         c.status = 1;

@@ -1,5 +1,6 @@
 #include "oee/charts/agtool.h"
 
+#include "cards/kartaschemat.h"
 #include "oee/aggregation/hdk.h"
 
 #include <algorithm>
@@ -254,7 +255,7 @@ void TAGTool::PPChart(const THD_K &HD, TVeltraCh &w, TChartCanvas &i, bool paret
         i.TextOut(240, y + 3, w.Labels.names2[s], 10, kBlack);
         i.ClearTextClip();
         i.FrameRect(373, y, 685, y + 23, kSilver);
-        const QString time = timem ? QString::number(RoundHalfEven(double(ps.czas) / 60.0))
+        const QString time = timem ? QString::number(MinutyZSekund(double(ps.czas)))
                                    : Tmytime::SecTcDGM(double(ps.czas));
         w.markers.hm_txt[s] =
             TmyStr::MyFormatFloat(QStringLiteral("0.00%"), w.vDProcent[s]) + QStringLiteral("  ") + time;

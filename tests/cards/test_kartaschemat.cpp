@@ -184,3 +184,13 @@ TEST(KartaSchemat, ClassSumsFollowTheClassesOfTheStopReasons)
     EXPECT_EQ(row.la, 3);
     EXPECT_EQ(row.tpracy, 400);
 }
+
+TEST(KartaSchemat, MinutesAndSeconds)
+{
+    EXPECT_EQ(SekundyZMinut(7), 420);
+    EXPECT_EQ(SekundyZMinut(99999999LL * 20), 119999998800LL);  // every reason at the box's largest
+    // The whole minutes a time in seconds shows: halves to the even neighbour.
+    for (const auto &[s, m] : {std::pair{29.0, 0LL}, {30.0, 0LL}, {31.0, 1LL}, {90.0, 2LL}, {150.0, 2LL},
+                               {-90.0, -2LL}, {5000.0, 83LL}})
+        EXPECT_EQ(MinutyZSekund(s), m) << s;
+}
