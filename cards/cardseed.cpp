@@ -11,24 +11,24 @@ namespace {
 
 struct Reason {
     const char *name;
-    int klasa;
+    TKlasaPostoju klasa;
 };
 
 const Reason kReasons[] = {
-    {"Brak zleceń", 1},
-    {"Przerwa śniadaniowa", 1},
-    {"Brak materiału", 2},
-    {"Przezbrojenie na inny wyrób", 3},
-    {"Ustawianie parametrów", 4},
-    {"Awaria mechaniczna", 5},
-    {"Mikropostoje", 6},
-    {"Brak operatora", 2},
-    {"Awaria elektryczna", 5},
-    {"Wymiana narzędzia", 3},
-    {"Oczekiwanie na kontrolę jakości", 2},
-    {"Sprzątanie stanowiska", 1},
-    {"Próby technologiczne", 4},
-    {"Brak sprężonego powietrza", 5},
+    {"Brak zleceń", kpPlanowany},
+    {"Przerwa śniadaniowa", kpPlanowany},
+    {"Brak materiału", kpNieplanowany},
+    {"Przezbrojenie na inny wyrób", kpPrzezbrajanie},
+    {"Ustawianie parametrów", kpUstawianie},
+    {"Awaria mechaniczna", kpAwaria},
+    {"Mikropostoje", kpMikropostoj},
+    {"Brak operatora", kpNieplanowany},
+    {"Awaria elektryczna", kpAwaria},
+    {"Wymiana narzędzia", kpPrzezbrajanie},
+    {"Oczekiwanie na kontrolę jakości", kpNieplanowany},
+    {"Sprzątanie stanowiska", kpPlanowany},
+    {"Próby technologiczne", kpUstawianie},
+    {"Brak sprężonego powietrza", kpAwaria},
 };
 
 const char *const kDefects[] = {"Rysy",      "Wymiar poza tolerancją", "Pęknięcia", "Przebarwienia",
@@ -56,13 +56,21 @@ bool chance(std::mt19937 &rng, double p)
     return uniform(rng, 0, 1) < p;
 }
 
-// How often a stop of each class happens on a shift, and for how long (minutes).
+// How often a stop of each class happens on a shift, and for how long
+// (minutes); indexed by TKlasaPostoju.
 struct StopProfile {
     double p;
     int lo, hi;
 };
-const StopProfile kStops[7] = {{0, 0, 0}, {0.5, 10, 40}, {0.3, 5, 40}, {0.35, 10, 60},
-                               {0.3, 5, 30}, {0.12, 10, 120}, {0.6, 2, 15}};
+const StopProfile kStops[kpMikropostoj + 1] = {
+    {0, 0, 0},        // kpWylaczony
+    {0.5, 10, 40},    // kpPlanowany
+    {0.3, 5, 40},     // kpNieplanowany
+    {0.35, 10, 60},   // kpPrzezbrajanie
+    {0.3, 5, 30},     // kpUstawianie
+    {0.12, 10, 120},  // kpAwaria
+    {0.6, 2, 15},     // kpMikropostoj
+};
 
 struct Station {
     int id = 0;
@@ -82,7 +90,7 @@ TKP SeedStationConfig(int n, std::mt19937 &rng)
 
     const int nReasons = between(rng, 6, int(std::size(kReasons)));
     for (int i = 1; i <= nReasons; ++i)
-        K.KSTOP.ppostoju[i] = {QString::fromUtf8(kReasons[i - 1].name), std::uint8_t(kReasons[i - 1].klasa)};
+        K.KSTOP.ppostoju[i] = {QString::fromUtf8(kReasons[i - 1].name), kReasons[i - 1].klasa};
     K.KSTOP.mode = std::uint8_t(n % 10 == 7 ? 1 : n % 10 == 9 ? 2 : 0);  // every method of working time
     K.KSTOP.cc = float(std::round(uniform(rng, 4, 60) * 4) / 4);
     K.KSTOP.krotnosc = between(rng, 1, 4);
@@ -118,57 +126,11 @@ TKP SeedStationConfig(int n, std::mt19937 &rng)
 
 namespace {
 
-// Binds one plausible card of `st` for the dating given.
+// One plausible card of `st` for the dating given.
 TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr, bool recent)
 {
     const TKP &K = st.kk.K;
-    const int shiftMin = K.BazaH * 60;
-    int t[21] = {};
-    int perClass[7] = {};
-    int stops = 0;
-    const int nStops = st.kk.GetOeeLength();
-    for (int i = 1; i <= nStops; ++i) {
-        const int c = K.KSTOP.ppostoju[i].klasa;
-        if (c < 1 || c > 6 || !chance(rng, kStops[c].p))
-            continue;
-        const int m = std::min(between(rng, kStops[c].lo, kStops[c].hi), std::max(0, shiftMin / 2 - stops));
-        t[i] = m;
-        perClass[c] += m;
-        stops += m;
-    }
-    const int unmarked = between(rng, 0, 20);
-    const int tpracy = std::max(0, shiftMin - stops - unmarked);
-    const double cc = K.KSTOP.user_cc ? std::round(double(K.KSTOP.cc) * uniform(rng, 0.9, 1.1) * 100) / 100
-                                      : double(K.KSTOP.cc);
-    const int krotnosc = K.KSTOP.user_k ? between(rng, 1, 6) : K.KSTOP.krotnosc;
-    const int iw = K.KSTOP.pomin_iw || cc <= 0
-                       ? 0
-                       : int(tpracy * 60.0 / cc * std::max(1, krotnosc) * uniform(rng, 0.8, 1.0));
-
-    int kb[11] = {}, kbn[11] = {};
-    int braki = 0;
-    if (K.KBR.mode == 0) {
-        const int nCats = st.kk.GetBRLenght();
-        for (int i = 1; i <= nCats; ++i) {
-            kb[i] = int(iw * uniform(rng, 0, 0.012) / nCats);
-            if (K.KBR.bnpn)
-                kbn[i] = int(iw * uniform(rng, 0, 0.008) / nCats);
-            braki += kb[i] + kbn[i];
-        }
-    } else if (K.KBR.mode == 1) {
-        braki = int(iw * uniform(rng, 0, 0.02));
-    }
-    int so[11] = {};
-    for (int i = 1; i <= st.kk.GetSOLength(); ++i)
-        so[i] = chance(rng, 0.1) ? 0 : between(rng, 2, 5);
-    int lka[11] = {}, lkb[11] = {};
-    for (int i = 1; i <= st.kk.GetTPMLength(); ++i) {
-        lka[i] = chance(rng, 0.9) ? 1 : 0;
-        lkb[i] = chance(rng, 0.85) ? 1 : 0;
-    }
-    const double okDraw = uniform(rng, 0, 1);
-    const int ok = recent ? 0 : okDraw < 0.75 ? 1 : okDraw < 0.92 ? 0 : okDraw < 0.98 ? 2 : 3;
-
+    const int shiftMin = int(MinutyZmiany(K));
     TKartaRec k;
     k.id_sr = st.id;
     k.status = recent ? 0 : 1;
@@ -176,29 +138,49 @@ TKartaRec makeCard(std::mt19937 &rng, const Station &st, const QDate &d, int zr,
     k.mc = d.month();
     k.dz = d.day();
     k.zr = zr;
-    k.ok = ok;
-    k.tpp = perClass[1];
-    k.tpnp = perClass[2];
-    k.tpz = perClass[3];
-    k.tu = perClass[4];
-    k.tawaria = perClass[5];
-    k.tmp = perClass[6];
-    k.la = perClass[5] > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0;
-    k.lpz = perClass[3] > 0 ? 1 : 0;
-    k.iw = iw;
-    k.cc = cc;
-    k.tpracy = tpracy;
-    k.braki = braki;
-    k.krotnosc = krotnosc;
-    for (int i = 1; i <= 20; ++i)
-        k.t[size_t(i)] = t[i];
-    for (int i = 1; i <= 10; ++i) {
-        k.kb[size_t(i)] = kb[i];
-        k.kbn[size_t(i)] = kbn[i];
-        k.so[size_t(i)] = so[i];
-        k.lka[size_t(i)] = lka[i];
-        k.lkb[size_t(i)] = lkb[i];
+    int stops = 0;
+    const int nStops = st.kk.GetOeeLength();
+    for (int i = 1; i <= nStops; ++i) {
+        const int c = K.KSTOP.ppostoju[i].klasa;
+        if (!JestKlasaPostoju(c) || !chance(rng, kStops[c].p))
+            continue;
+        const int m = std::min(between(rng, kStops[c].lo, kStops[c].hi), std::max(0, shiftMin / 2 - stops));
+        k.minutyPostojow[size_t(i)] = m;
+        stops += m;
     }
+    const int unmarked = between(rng, 0, 20);
+    k.tpracy = std::max(0, shiftMin - stops - unmarked);
+    k.cc = K.KSTOP.user_cc ? std::round(double(K.KSTOP.cc) * uniform(rng, 0.9, 1.1) * 100) / 100
+                           : double(K.KSTOP.cc);
+    k.krotnosc = K.KSTOP.user_k ? between(rng, 1, 6) : K.KSTOP.krotnosc;
+    k.iw = K.KSTOP.pomin_iw || k.cc <= 0
+               ? 0
+               : int(double(SekundyZMinut(k.tpracy)) / k.cc * std::max(1, k.krotnosc) * uniform(rng, 0.8, 1.0));
+
+    if (K.KBR.mode == 0) {
+        const int nCats = st.kk.GetBRLenght();
+        for (int i = 1; i <= nCats; ++i) {
+            k.kb[size_t(i)] = int(k.iw * uniform(rng, 0, 0.012) / nCats);
+            if (K.KBR.bnpn)
+                k.kbn[size_t(i)] = int(k.iw * uniform(rng, 0, 0.008) / nCats);
+            k.braki += k.kb[size_t(i)] + k.kbn[size_t(i)];
+        }
+    } else if (K.KBR.mode == 1) {
+        k.braki = int(k.iw * uniform(rng, 0, 0.02));
+    }
+    for (int i = 1; i <= st.kk.GetSOLength(); ++i)
+        k.so[size_t(i)] = chance(rng, 0.1) ? 0 : between(rng, 2, 5);
+    for (int i = 1; i <= st.kk.GetTPMLength(); ++i) {
+        k.lka[size_t(i)] = chance(rng, 0.9) ? 1 : 0;
+        k.lkb[size_t(i)] = chance(rng, 0.85) ? 1 : 0;
+    }
+    const double okDraw = uniform(rng, 0, 1);
+    k.ok = recent ? 0 : okDraw < 0.75 ? 1 : okDraw < 0.92 ? 0 : okDraw < 0.98 ? 2 : 3;
+
+    k = ZbudujWiersz(K, k);
+    // A breakdown and a changeover are counted where the card has their minutes.
+    k.la = k.tawaria > 0 && !K.KSTOP.pomin_la ? 1 + (chance(rng, 0.2) ? 1 : 0) : 0;
+    k.lpz = k.tpz > 0 ? 1 : 0;
     return k;
 }
 

@@ -4,52 +4,18 @@
 
 namespace {
 
-// The columns of karty in the order InsertKarta and UpdateKarta bind them.
-QStringList kartaColumns()
-{
-    QStringList c = {QStringLiteral("id_sr"), QStringLiteral("status"),  QStringLiteral("rok"),
-                     QStringLiteral("mc"),    QStringLiteral("dz"),      QStringLiteral("zr"),
-                     QStringLiteral("id_u"),  QStringLiteral("ok"),      QStringLiteral("id_u_ok"),
-                     QStringLiteral("tpp"),   QStringLiteral("tpnp"),    QStringLiteral("tpz"),
-                     QStringLiteral("tu"),    QStringLiteral("tawaria"), QStringLiteral("tmp"),
-                     QStringLiteral("la"),    QStringLiteral("lpz"),     QStringLiteral("iw"),
-                     QStringLiteral("cc"),    QStringLiteral("tpracy"),  QStringLiteral("braki"),
-                     QStringLiteral("krotnosc")};
-    for (int n = 1; n <= 20; ++n)
-        c << QStringLiteral("t%1").arg(n);
-    for (const char *stem : {"kb", "kbn", "so", "lka", "lkb"})
-        for (int n = 1; n <= 10; ++n)
-            c << QLatin1String(stem) + QString::number(n);
-    return c;
-}
-
+// The columns of karty after id, in the order InsertKarta and UpdateKarta
+// bind them and ReadKarta reads them.
 const QStringList &columns()
 {
-    static const QStringList c = kartaColumns();
-    return c;
+    return karty::Nazwy();
 }
 
 // The first column the card value editor writes (after the workstation,
 // the dating, the author and the approval).
-constexpr int kFirstValueColumn = 9;
-
-// The card's values in the order of columns().
-QVector<QVariant> valuesOf(const TKartaRec &k)
+int firstValueColumn()
 {
-    QVector<QVariant> v;
-    v.reserve(columns().size());
-    for (int x : {k.id_sr, k.status, k.rok, k.mc, k.dz, k.zr, k.id_u, k.ok, k.id_u_ok, k.tpp, k.tpnp, k.tpz, k.tu,
-                  k.tawaria, k.tmp, k.la, k.lpz, k.iw})
-        v << x;
-    v << k.cc;
-    for (int x : {k.tpracy, k.braki, k.krotnosc})
-        v << x;
-    for (int n = 1; n <= 20; ++n)
-        v << k.t[size_t(n)];
-    for (const auto *a : {&k.kb, &k.kbn, &k.so, &k.lka, &k.lkb})
-        for (int n = 1; n <= 10; ++n)
-            v << (*a)[size_t(n)];
-    return v;
+    return karty::Pozycja(karty::tpp);
 }
 
 }  // namespace
@@ -57,10 +23,10 @@ QVector<QVariant> valuesOf(const TKartaRec &k)
 QHash<QString, QVariant> cardstore::KartaKolumny(const TKartaRec &k)
 {
     QHash<QString, QVariant> h;
-    const QVector<QVariant> v = valuesOf(k);
+    const QVector<QVariant> v = karty::Wartosci(k);
     for (int i = 0; i < v.size(); ++i)
         h.insert(columns()[i].toLower(), v[i]);
-    h.insert(QStringLiteral("id"), k.id);
+    h.insert(karty::id.Nazwa(), k.id);
     return h;
 }
 
@@ -68,7 +34,7 @@ namespace {
 
 void bindKarta(TFibQuery &q, const TKartaRec &k)
 {
-    const QVector<QVariant> v = valuesOf(k);
+    const QVector<QVariant> v = karty::Wartosci(k);
     for (int i = 0; i < v.size(); ++i)
         q.SetParamAt(i, v[i]);
 }
@@ -194,19 +160,20 @@ bool UpdateKartaWartosci(TFibTransaction &tr, const TKartaRec &k)
 {
     static const QString sql = [] {
         QStringList sets;
-        for (const QString &c : columns().mid(kFirstValueColumn))
+        for (const QString &c : columns().mid(firstValueColumn()))
             sets << c + QStringLiteral("=?");
-        return QStringLiteral("update karty set status=?, id_u=?, ") + sets.join(QLatin1Char(','))
+        return QStringLiteral("update karty set ") + karty::status.Nazwa() + QStringLiteral("=?, ")
+               + karty::id_u.Nazwa() + QStringLiteral("=?, ") + sets.join(QLatin1Char(','))
                + QStringLiteral(" where id=?");
     }();
     int n = 0;
     run(tr, sql,
         [&](TFibQuery &q) {
-            const QVector<QVariant> v = valuesOf(k);
+            const QVector<QVariant> v = karty::Wartosci(k);
             int p = 0;
             q.SetParamAt(p++, k.status);
             q.SetParamAt(p++, k.id_u);
-            for (int i = kFirstValueColumn; i < v.size(); ++i)
+            for (int i = firstValueColumn(); i < v.size(); ++i)
                 q.SetParamAt(p++, v[i]);
             q.SetParamAt(p, k.id);
         },
@@ -252,8 +219,9 @@ TKartaRec ReadKarta(TFibTransaction &tr, int id, bool lock)
 {
     TKartaRec k;
     TFibQuery q(tr);
-    q.SQL = QStringList{QStringLiteral("select id, ") + columns().join(QLatin1Char(','))
-                        + QStringLiteral(" from karty where id = :id") + (lock ? QStringLiteral(" with lock") : QString())};
+    q.SQL = QStringList{QStringLiteral("select ") + karty::id.Nazwa() + QStringLiteral(", ")
+                        + columns().join(QLatin1Char(',')) + QStringLiteral(" from karty where id = :id")
+                        + (lock ? QStringLiteral(" with lock") : QString())};
     q.SetParam(QStringLiteral("id"), id);
     q.ExecQuery();
     if (q.Eof())
@@ -261,17 +229,12 @@ TKartaRec ReadKarta(TFibTransaction &tr, int id, bool lock)
     int i = 0;
     const auto next = [&] { return q.Fields(i++); };
     k.id = next().toInt();
-    for (int *v : {&k.id_sr, &k.status, &k.rok, &k.mc, &k.dz, &k.zr, &k.id_u, &k.ok, &k.id_u_ok, &k.tpp, &k.tpnp,
-                   &k.tpz, &k.tu, &k.tawaria, &k.tmp, &k.la, &k.lpz, &k.iw})
-        *v = next().toInt();
-    k.cc = next().toDouble();
-    for (int *v : {&k.tpracy, &k.braki, &k.krotnosc})
-        *v = next().toInt();
-    for (int n = 1; n <= 20; ++n)
-        k.t[size_t(n)] = next().toInt();
-    for (auto *a : {&k.kb, &k.kbn, &k.so, &k.lka, &k.lkb})
-        for (int n = 1; n <= 10; ++n)
-            (*a)[size_t(n)] = next().toInt();
+    karty::KazdaKolumna(k, [&](const karty::TKolumna &, int, auto &v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
+            v = next().toDouble();
+        else
+            v = next().toInt();
+    });
     return k;
 }
 

@@ -4,6 +4,7 @@
 // caller's unit of work and throws EFibError on failure; nothing here
 // commits, so a card and its event, a status and its event, are stored
 // together or not at all.
+#include "cards/kartaschemat.h"
 #include "services/db/fibdb.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 #include <QVariant>
 #include <QString>
 #include <QStringList>
-
-#include <array>
 
 // A row of stanowiska.
 struct TStanowiskoRec {
@@ -26,23 +25,6 @@ struct TStanowiskoRec {
     int arch = 0;
     QString opis;
     QString opis2;
-};
-
-// A row of karty. Arrays are indexed from 1 as their columns are numbered.
-struct TKartaRec {
-    int id = 0;  // 0 = not stored yet
-    int id_sr = 0;
-    int status = 0;
-    int rok = 0, mc = 0, dz = 0, zr = 0;
-    int id_u = 0;
-    int ok = 0;
-    int id_u_ok = 0;
-    int tpp = 0, tpnp = 0, tpz = 0, tu = 0, tawaria = 0, tmp = 0;
-    int la = 0, lpz = 0, iw = 0;
-    double cc = 0;
-    int tpracy = 0, braki = 0, krotnosc = 0;
-    std::array<int, 21> t{};
-    std::array<int, 11> kb{}, kbn{}, so{}, lka{}, lkb{};
 };
 
 // A row of kev.

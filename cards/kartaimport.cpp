@@ -42,7 +42,7 @@ QHash<QString, Column> knownColumns()
     c.insert(QStringLiteral("dz"), {Kind::Day, none});
     c.insert(QStringLiteral("zr"), {Kind::Shift, none});
     for (int i = 1; i <= 20; ++i)
-        c.insert(QStringLiteral("t%1").arg(i), {Kind::Count, [i](TKartaWartosci &w, double v) { w.oee[size_t(i)] = int(v); }});
+        c.insert(QStringLiteral("t%1").arg(i), {Kind::Count, [i](TKartaWartosci &w, double v) { w.minutyPostojow[size_t(i)] = int(v); }});
     c.insert(QStringLiteral("iw"), {Kind::Count, [](TKartaWartosci &w, double v) { w.iw = int(v); }});
     c.insert(QStringLiteral("la"), {Kind::Count, [](TKartaWartosci &w, double v) { w.la = int(v); }});
     c.insert(QStringLiteral("lpz"), {Kind::Count, [](TKartaWartosci &w, double v) { w.lpz = int(v); }});

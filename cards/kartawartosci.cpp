@@ -15,7 +15,7 @@ TKartaWartosci ZKarty(const TKartaRec &k)
     w.status = k.status;
     w.id_u = k.id_u;
     for (int i = 1; i <= 20; ++i)
-        w.oee[size_t(i)] = k.t[size_t(i)];
+        w.minutyPostojow[size_t(i)] = k.minutyPostojow[size_t(i)];
     w.la = k.la;
     w.lpz = k.lpz;
     w.iw = k.iw;
@@ -35,7 +35,7 @@ TKartaWartosci ZKarty(const TKartaRec &k)
 
 int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w)
 {
-    return int(RoundHalfEven(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc))) / 60.0));
+    return int(MinutyZSekund(double(kk.CzasCykli(w.iw, w.krotnosc, float(w.cc)))));
 }
 
 namespace {
@@ -52,8 +52,8 @@ Minuty minuty(const TKK &kk, const TKartaWartosci &w)
     Minuty m;
     const int n = kk.GetOeeLength();
     for (int i = 1; i <= n; ++i)
-        m.s += w.oee[size_t(i)];
-    m.z = qint64(kk.K.BazaH) * 60;
+        m.s += w.minutyPostojow[size_t(i)];
+    m.z = MinutyZmiany(kk.K);
     const int mode = kk.K.KSTOP.mode;
     m.p = mode == 0 ? CzasPracyZCykli(kk, w) : mode == 1 ? qint64(w.cp) : std::max<qint64>(0, m.z - m.s);
     return m;
@@ -87,22 +87,11 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     TKartaRec k = base;
     k.status = w.status;
     k.id_u = w.id_u;
-    int perClass[7] = {};
     qint64 all = 0;
     for (int i = 1; i <= 20; ++i) {
-        const int m = w.oee[size_t(i)];
-        k.t[size_t(i)] = m;
-        all += m;
-        const int c = K.KSTOP.ppostoju[i].klasa;
-        if (c >= 1 && c <= 6)
-            perClass[c] += m;
+        k.minutyPostojow[size_t(i)] = w.minutyPostojow[size_t(i)];
+        all += w.minutyPostojow[size_t(i)];
     }
-    k.tpp = perClass[1];
-    k.tpnp = perClass[2];
-    k.tpz = perClass[3];
-    k.tu = perClass[4];
-    k.tawaria = perClass[5];
-    k.tmp = perClass[6];
     k.la = w.la;
     k.lpz = w.lpz;
     k.iw = w.iw;
@@ -118,7 +107,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
     default:
         // Whatever is not classified otherwise: may be negative when the
         // stop minutes exceed the shift.
-        k.tpracy = int(qint64(K.BazaH) * 60 - all);
+        k.tpracy = int(MinutyZmiany(K) - all);
         break;
     }
     qint64 defects = 0;
@@ -131,7 +120,7 @@ TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base)
         k.lkb[size_t(i)] = w.tpm[size_t(i + 11)] ? 1 : 0;
     }
     k.braki = K.KBR.mode == 1 ? w.braki : int(defects);
-    return k;
+    return ZbudujWiersz(K, k);
 }
 
 QString StanText(int status)
@@ -166,7 +155,7 @@ QStringList Ujemne(const TKK &kk, const TKartaRec &k)
     const QString min = QStringLiteral(" min");
     for (int i = 1; i <= 20; ++i) {
         const QString name = kk.K.KSTOP.ppostoju[i].nazwa.trimmed();
-        check(k.t[size_t(i)],
+        check(k.minutyPostojow[size_t(i)],
               name.isEmpty() ? QStringLiteral("czas postoju %1").arg(i)
                              : QStringLiteral("czas postoju „%1”").arg(name),
               min);

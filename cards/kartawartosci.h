@@ -27,7 +27,7 @@ inline constexpr int kKartaRokMax = 2200;
 struct TKartaWartosci {
     int status = 0;  // 1 "Karta gotowa", 0 "Karta realizowana"
     int id_u = 0;    // who filled the card in
-    std::array<int, 21> oee{};  // minutes per stop reason, t1..t20
+    std::array<int, 21> minutyPostojow{};  // minutes per stop reason, t1..t20
     int iw = 0;       // produced quantity
     int cp = 0;       // working time entered (minutes)
     int braki = 0;    // defects entered as one value
@@ -58,9 +58,10 @@ int CzasPracyZCykli(const TKK &kk, const TKartaWartosci &w);
 QString Walidacja(const TKK &kk, const TKartaWartosci &w);
 bool CzasZmianyPrzekroczony(const TKK &kk, const TKartaWartosci &w);
 
-// The row to store: the values, the class sums of the stop minutes, `tpracy`
-// by the working-time method and `braki` by the defect method. Workstation,
-// dating and approval are taken from `base` (a new card's or the stored one).
+// The row to store: the values, the class sums of the stop minutes
+// (ZbudujWiersz), `tpracy` by the working-time method and `braki` by the
+// defect method. Workstation, dating and approval are taken from `base` (a
+// new card's or the stored one).
 TKartaRec Wiersz(const TKK &kk, const TKartaWartosci &w, const TKartaRec &base);
 
 // Every negative minute, quantity, defect count or cycle time of a card

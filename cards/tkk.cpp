@@ -95,10 +95,10 @@ void TKK::reset()
     K.BazaH = 8;
     K.IleZmian = 3;
     K.KSTOP.ppostoju[1].nazwa = QStringLiteral("Brak zleceń");
-    K.KSTOP.ppostoju[1].klasa = 1;
+    K.KSTOP.ppostoju[1].klasa = kpPlanowany;
     for (int i = 2; i <= 20; ++i) {
         K.KSTOP.ppostoju[i].nazwa.clear();
-        K.KSTOP.ppostoju[i].klasa = 0;
+        K.KSTOP.ppostoju[i].klasa = kpWylaczony;
     }
     K.KSTOP.mode = 0;
     K.KSTOP.dodaj_ev = true;
@@ -122,7 +122,7 @@ int TKK::GetOeeLength() const
     int n = 0;
     for (int i = 1; i <= 20; ++i) {
         const TPPostoju &p = K.KSTOP.ppostoju[i];
-        if (p.nazwa.isEmpty() || p.klasa == 0)
+        if (p.nazwa.isEmpty() || p.klasa == kpWylaczony)
             break;
         n = i;
     }
@@ -162,12 +162,12 @@ int TKK::GetTPMLength() const
 QString TKK::KatByName(int klasa)
 {
     switch (klasa) {
-    case 1: return QStringLiteral("POSTÓJ PLANOWANY");
-    case 2: return QStringLiteral("POSTÓJ NIEPLANOWANY");
-    case 3: return QStringLiteral("PRZEZBRAJANIE");
-    case 4: return QStringLiteral("USTAWIANIE");
-    case 5: return QStringLiteral("AWARIA");
-    case 6: return QStringLiteral("Mikro Postoje");
+    case kpPlanowany: return QStringLiteral("POSTÓJ PLANOWANY");
+    case kpNieplanowany: return QStringLiteral("POSTÓJ NIEPLANOWANY");
+    case kpPrzezbrajanie: return QStringLiteral("PRZEZBRAJANIE");
+    case kpUstawianie: return QStringLiteral("USTAWIANIE");
+    case kpAwaria: return QStringLiteral("AWARIA");
+    case kpMikropostoj: return QStringLiteral("Mikro Postoje");
     default: return QString();
     }
 }
@@ -175,12 +175,12 @@ QString TKK::KatByName(int klasa)
 TColor TKK::KategoriaColor(int klasa)
 {
     switch (klasa) {
-    case 1: return RGBColor(0xD8, 0xD8, 0xD8);
-    case 2: return RGBColor(0xB3, 0xCE, 0xC4);
-    case 3: return RGBColor(0xB9, 0xB9, 0xFF);
-    case 4: return RGBColor(0xFF, 0xB7, 0xFF);
-    case 5: return RGBColor(0xFF, 0x80, 0x80);
-    case 6: return RGBColor(0xFF, 0xFF, 0x00);
+    case kpPlanowany: return RGBColor(0xD8, 0xD8, 0xD8);
+    case kpNieplanowany: return RGBColor(0xB3, 0xCE, 0xC4);
+    case kpPrzezbrajanie: return RGBColor(0xB9, 0xB9, 0xFF);
+    case kpUstawianie: return RGBColor(0xFF, 0xB7, 0xFF);
+    case kpAwaria: return RGBColor(0xFF, 0x80, 0x80);
+    case kpMikropostoj: return RGBColor(0xFF, 0xFF, 0x00);
     default: return RGBColor(0xFF, 0xFF, 0xFF);
     }
 }

@@ -25,10 +25,30 @@ struct TArray1 {
     bool operator==(const TArray1 &) const = default;
 };
 
+// The class of a stop reason (TPPostoju::klasa, the workstation editor's
+// "Klasyfikacja czasu postoju"): what its minutes count as. Each class has
+// a sum column of its own on the card; the names are TKK::KatByName's.
+enum TKlasaPostoju : std::uint8_t {
+    kpWylaczony = 0,      // "WYŁĄCZONY": in no sum; the card lists the reasons before the first such one
+    kpPlanowany = 1,      // "POSTÓJ PLANOWANY", karty.tpp
+    kpNieplanowany = 2,   // "POSTÓJ NIEPLANOWANY", karty.tpnp
+    kpPrzezbrajanie = 3,  // "PRZEZBRAJANIE", karty.tpz
+    kpUstawianie = 4,     // "USTAWIANIE", karty.tu
+    kpAwaria = 5,         // "AWARIA", karty.tawaria
+    kpMikropostoj = 6,    // "Mikro Postoje", karty.tmp
+};
+
+// A stored class byte names one of the classes above that count (any
+// other value counts nowhere).
+constexpr bool JestKlasaPostoju(int klasa)
+{
+    return klasa >= kpPlanowany && klasa <= kpMikropostoj;
+}
+
 // One stop reason (an entry of KSTOP.ppostoju).
 struct TPPostoju {
     QString nazwa;           // "Przyczyna postoju"; empty = not configured
-    std::uint8_t klasa = 0;  // stop class 0..6 (0 switched off)
+    std::uint8_t klasa = 0;  // TKlasaPostoju as stored (0 switched off)
     bool operator==(const TPPostoju &) const = default;
 };
 

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         return v;
     };
     for (int i = 1; i <= 20; ++i)
-        w.oee[size_t(i)] = next() % 100000;
+        w.minutyPostojow[size_t(i)] = next() % 100000;
     w.iw = next();
     w.krotnosc = next();
     w.cp = next() % 100000;

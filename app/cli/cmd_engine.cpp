@@ -15,11 +15,11 @@ namespace {
 
 // What one card can hold, in the engine's units: the command takes no more,
 // so the engine's sums and differences stay far inside 64 bits.
-constexpr qint64 kStopReasons = std::tuple_size_v<decltype(TKartaWartosci::oee)> - 1;    // t1..t20
+constexpr qint64 kStopReasons = std::tuple_size_v<decltype(TKartaWartosci::minutyPostojow)> - 1;  // t1..t20
 constexpr qint64 kDefectKinds = std::tuple_size_v<decltype(TKartaWartosci::kb)> - 1;     // kb1..kb10
 constexpr qint64 kShiftSec = 24 * 3600;                                 // the longest shift (1–24 h)
-constexpr qint64 kClassSec = kStopReasons * kKartaMaxLiczba * 60;       // every stop reason in one class, at the box's largest
-constexpr qint64 kWorkSec = qint64(kKartaMaxLiczba) * 60;               // the working time as typed in
+constexpr qint64 kClassSec = SekundyZMinut(kStopReasons * kKartaMaxLiczba);  // every stop reason in one class, at the box's largest
+constexpr qint64 kWorkSec = SekundyZMinut(kKartaMaxLiczba);             // the working time as typed in
 // The rest of a one-hour shift when the stop minutes exceed it: a card's
 // working time may be that far below zero.
 constexpr qint64 kWorkMinSec = 3600 - kClassSec;

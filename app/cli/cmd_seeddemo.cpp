@@ -69,7 +69,7 @@ private:
 // A stop reason and how often and how long it happens on one card.
 struct Reason {
     const char *name;
-    int klasa;
+    TKlasaPostoju klasa;
     double prob;
     int lo, hi;  // minutes when it happens
 };
@@ -109,40 +109,40 @@ const char *const kDepartments[] = {"Produkcja",     "Obróbka skrawaniem", "Tł
                                     "Dział jakości", "Utrzymanie ruchu",   "Dział IT"};
 
 const std::vector<Reason> kMachiningReasons = {
-    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
-    {"Konserwacja planowa", 1, 0.05, 30, 90},
-    {"Przezbrojenie na inny detal", 3, 0.35, 20, 60},
-    {"Ustawienie narzędzi / korekcja wymiaru", 4, 0.5, 5, 25},
-    {"Brak materiału", 2, 0.12, 10, 60},
-    {"Oczekiwanie na kontrolę pierwszej sztuki", 2, 0.3, 5, 20},
-    {"Awaria wrzeciona", 5, 0.025, 30, 180},
-    {"Awaria układu chłodzenia", 5, 0.04, 15, 60},
-    {"Mikroprzestoje (zacięcia wiórów)", 6, 0.7, 3, 15},
-    {"Brak zleceń", 1, 0.03, 60, 240},
+    {"Przerwa regeneracyjna", kpPlanowany, 1.0, 15, 15},
+    {"Konserwacja planowa", kpPlanowany, 0.05, 30, 90},
+    {"Przezbrojenie na inny detal", kpPrzezbrajanie, 0.35, 20, 60},
+    {"Ustawienie narzędzi / korekcja wymiaru", kpUstawianie, 0.5, 5, 25},
+    {"Brak materiału", kpNieplanowany, 0.12, 10, 60},
+    {"Oczekiwanie na kontrolę pierwszej sztuki", kpNieplanowany, 0.3, 5, 20},
+    {"Awaria wrzeciona", kpAwaria, 0.025, 30, 180},
+    {"Awaria układu chłodzenia", kpAwaria, 0.04, 15, 60},
+    {"Mikroprzestoje (zacięcia wiórów)", kpMikropostoj, 0.7, 3, 15},
+    {"Brak zleceń", kpPlanowany, 0.03, 60, 240},
 };
 const std::vector<Reason> kPressReasons = {
-    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
-    {"Sprzątanie stanowiska", 1, 0.9, 10, 10},
-    {"Wymiana narzędzia (tłocznika)", 3, 0.5, 20, 50},
-    {"Regulacja skoku prasy", 4, 0.3, 5, 20},
-    {"Brak blachy", 2, 0.1, 15, 90},
-    {"Brak wózka / transportu", 2, 0.2, 5, 20},
-    {"Awaria hydrauliki", 5, 0.05, 30, 240},
-    {"Awaria podajnika taśmy", 5, 0.06, 10, 45},
-    {"Zacięcia taśmy", 6, 0.8, 2, 12},
-    {"Przegląd BHP prasy", 1, 0.03, 30, 60},
+    {"Przerwa regeneracyjna", kpPlanowany, 1.0, 15, 15},
+    {"Sprzątanie stanowiska", kpPlanowany, 0.9, 10, 10},
+    {"Wymiana narzędzia (tłocznika)", kpPrzezbrajanie, 0.5, 20, 50},
+    {"Regulacja skoku prasy", kpUstawianie, 0.3, 5, 20},
+    {"Brak blachy", kpNieplanowany, 0.1, 15, 90},
+    {"Brak wózka / transportu", kpNieplanowany, 0.2, 5, 20},
+    {"Awaria hydrauliki", kpAwaria, 0.05, 30, 240},
+    {"Awaria podajnika taśmy", kpAwaria, 0.06, 10, 45},
+    {"Zacięcia taśmy", kpMikropostoj, 0.8, 2, 12},
+    {"Przegląd BHP prasy", kpPlanowany, 0.03, 30, 60},
 };
 const std::vector<Reason> kAssemblyReasons = {
-    {"Przerwa regeneracyjna", 1, 1.0, 15, 15},
-    {"Odprawa zmianowa", 1, 1.0, 10, 10},
-    {"Zmiana wariantu wyrobu", 3, 0.3, 10, 30},
-    {"Ustawienie przyrządów", 4, 0.25, 5, 15},
-    {"Brak komponentów", 2, 0.2, 10, 60},
-    {"Brak operatora", 2, 0.05, 30, 120},
-    {"Testy jakościowe", 2, 0.15, 5, 25},
-    {"Awaria przenośnika", 5, 0.04, 10, 90},
-    {"Awaria urządzenia", 5, 0.05, 5, 40},
-    {"Drobne zatrzymania linii", 6, 0.9, 3, 15},
+    {"Przerwa regeneracyjna", kpPlanowany, 1.0, 15, 15},
+    {"Odprawa zmianowa", kpPlanowany, 1.0, 10, 10},
+    {"Zmiana wariantu wyrobu", kpPrzezbrajanie, 0.3, 10, 30},
+    {"Ustawienie przyrządów", kpUstawianie, 0.25, 5, 15},
+    {"Brak komponentów", kpNieplanowany, 0.2, 10, 60},
+    {"Brak operatora", kpNieplanowany, 0.05, 30, 120},
+    {"Testy jakościowe", kpNieplanowany, 0.15, 5, 25},
+    {"Awaria przenośnika", kpAwaria, 0.04, 10, 90},
+    {"Awaria urządzenia", kpAwaria, 0.05, 5, 40},
+    {"Drobne zatrzymania linii", kpMikropostoj, 0.9, 3, 15},
 };
 
 const std::vector<const char *> kMachiningDefects = {"Wymiar poza tolerancją", "Chropowatość powierzchni",
@@ -268,12 +268,12 @@ TKP configuration(const Station &st)
     int i = 1;
     for (const Reason &r : st.reasons) {
         s.ppostoju[i].nazwa = QString::fromUtf8(r.name);
-        s.ppostoju[i].klasa = std::uint8_t(r.klasa);
+        s.ppostoju[i].klasa = r.klasa;
         ++i;
     }
     if (st.offReason) {
         s.ppostoju[i].nazwa = QStringLiteral("Próby nowego wyrobu");
-        s.ppostoju[i].klasa = 0;
+        s.ppostoju[i].klasa = kpWylaczony;
     }
     s.mode = std::uint8_t(st.mode);
     s.dodaj_ev = true;
@@ -315,20 +315,13 @@ TKP configuration(const Station &st)
     return k;
 }
 
-// One card's values, as the card value editor would store them.
-struct Card {
-    int status = 0, ok = 0, id_u = 0, id_u_ok = 0;
-    int la = 0, lpz = 0, iw = 0, tpracy = 0, braki = 0, krotnosc = 0;
-    double cc = 0;
-    std::array<int, 21> t{};
-    std::array<int, 7> sums{};  // by class 1..6
-    std::array<int, 11> kb{}, kbn{}, so{}, lka{}, lkb{};
-};
-
-Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
+// One card's values, as the card value editor would store them: the stop
+// minutes, quantities, defects, assessment and check list, its state and
+// approval (the workstation, dating and class sums are the caller's).
+TKartaRec makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
 {
-    Card c;
-    const int shiftMin = st.bazaH * 60;
+    TKartaRec c;
+    const int shiftMin = int(MinutyZmiany(cfg));
     // Stops.
     int stops = 0;
     for (int i = 1; i <= int(st.reasons.size()); ++i) {
@@ -336,13 +329,13 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
         if (!rng.chance(r.prob))
             continue;
         int m = rng.range(r.lo, r.hi);
-        if (r.klasa == 5) {
+        if (r.klasa == kpAwaria) {
             c.la += 1;
-        } else if (r.klasa == 3) {
+        } else if (r.klasa == kpPrzezbrajanie) {
             const int n = m > 40 ? 2 : 1;
             c.lpz += n;
         }
-        c.t[size_t(i)] = m;
+        c.minutyPostojow[size_t(i)] = m;
         stops += m;
     }
     // More than 85% of the shift in stops is not a plausible card: scale down.
@@ -350,15 +343,10 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
     if (stops > cap) {
         int total = 0;
         for (int i = 1; i <= 20; ++i) {
-            c.t[size_t(i)] = c.t[size_t(i)] * cap / stops;
-            total += c.t[size_t(i)];
+            c.minutyPostojow[size_t(i)] = c.minutyPostojow[size_t(i)] * cap / stops;
+            total += c.minutyPostojow[size_t(i)];
         }
         stops = total;
-    }
-    for (int i = 1; i <= 20; ++i) {
-        const int k = cfg.KSTOP.ppostoju[i].klasa;
-        if (k >= 1 && k <= 6)
-            c.sums[size_t(k)] += c.t[size_t(i)];
     }
     if (st.pomin_la)
         c.la = 0;
@@ -378,7 +366,7 @@ Card makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double s
         c.krotnosc = st.user_k ? k : 0;
         TKK kk;
         kk.K = cfg;
-        c.tpracy = int(RoundHalfEven(kk.CzasCykli(c.iw, c.krotnosc, float(c.cc)) / 60.0));
+        c.tpracy = int(MinutyZSekund(kk.CzasCykli(c.iw, c.krotnosc, float(c.cc))));
     } else {
         c.tpracy = st.mode == 1 ? int(std::lround(target)) : shiftMin - stops;
         if (!st.pomin_iw)
@@ -601,7 +589,7 @@ int seedDemo(const CliArgs &a)
                         continue;  // a card nobody filled in
                     // Every draw is made before the clock is looked at, so the
                     // time of day only decides which of the last cards exist.
-                    Card c = makeCard(rng, st, cfg, age, trend);
+                    TKartaRec c = makeCard(rng, st, cfg, age, trend);
                     c.id_u = operators[(st.group - 1 + z - 1) % 3];
                     const bool bySzef = rng.chance(0.7);
                     const int beginMin = rng.range(5, 30);
@@ -627,49 +615,22 @@ int seedDemo(const CliArgs &a)
                         // stop two weeks ago typed far too long, the card left unchecked.
                         int marked = c.tpracy;
                         for (int i = 1; i <= 20; ++i)
-                            marked += c.t[size_t(i)];
-                        const int extra = std::max(0, st.bazaH * 60 - marked) + 35;
+                            marked += c.minutyPostojow[size_t(i)];
+                        const int extra = std::max(0, int(MinutyZmiany(cfg)) - marked) + 35;
                         const int slip = 5;  // "Brak materiału"
-                        c.t[slip] += extra;
-                        const int k = cfg.KSTOP.ppostoju[slip].klasa;
-                        if (k >= 1 && k <= 6)
-                            c.sums[size_t(k)] += extra;
+                        c.minutyPostojow[slip] += extra;
                         c.status = 1;
                         c.ok = 0;
                     }
                     if (c.ok != 0)
                         c.id_u_ok = bySzef ? szef : audytor;
 
-                    TKartaRec k;
-                    k.id_sr = stationId;
-                    k.status = c.status;
-                    k.rok = d.year();
-                    k.mc = d.month();
-                    k.dz = d.day();
-                    k.zr = z;
-                    k.id_u = c.id_u;
-                    k.ok = c.ok;
-                    k.id_u_ok = c.id_u_ok;
-                    k.tpp = c.sums[1];
-                    k.tpnp = c.sums[2];
-                    k.tpz = c.sums[3];
-                    k.tu = c.sums[4];
-                    k.tawaria = c.sums[5];
-                    k.tmp = c.sums[6];
-                    k.la = c.la;
-                    k.lpz = c.lpz;
-                    k.iw = c.iw;
-                    k.cc = c.cc;
-                    k.tpracy = c.tpracy;
-                    k.braki = c.braki;
-                    k.krotnosc = c.krotnosc;
-                    k.t = c.t;
-                    k.kb = c.kb;
-                    k.kbn = c.kbn;
-                    k.so = c.so;
-                    k.lka = c.lka;
-                    k.lkb = c.lkb;
-                    const int cardId = cardstore::InsertKarta(uow, k);
+                    c.id_sr = stationId;
+                    c.rok = d.year();
+                    c.mc = d.month();
+                    c.dz = d.day();
+                    c.zr = z;
+                    const int cardId = cardstore::InsertKarta(uow, ZbudujWiersz(cfg, c));
                     ++cardCount;
 
                     // Events: added at the start of the shift, finished at its end,

@@ -448,7 +448,7 @@ bool TKarta_VEdytor::layOut()
         MultiEdit2->setVBool(false);
     }
     for (int i = 1; i <= 20; ++i)
-        oee_values[size_t(i)] = w.oee[size_t(i)];
+        minutyPostojow[size_t(i)] = w.minutyPostojow[size_t(i)];
     for (int i = 1; i <= 10; ++i) {
         kb_values[size_t(i)] = w.kb[size_t(i)];
         kb_values_np[size_t(i)] = w.kb_np[size_t(i)];
@@ -517,7 +517,7 @@ void TKarta_VEdytor::fillStops()
         QTableWidgetItem *cls = fixed(TKK::KatByName(p.klasa));
         cls->setBackground(ColorOf(TKK::KategoriaColor(p.klasa)));
         sg_oee->setItem(r, 2, cls);
-        sg_oee->setItem(r, 3, number(oee_values[size_t(r)], true));
+        sg_oee->setItem(r, 3, number(minutyPostojow[size_t(r)], true));
         QPushButton *b = calc(sg_oee);
         connect(b, &QPushButton::clicked, this, [this, r] { OeeCalc(r); });
         sg_oee->setCellWidget(r, 4, b);
@@ -618,7 +618,7 @@ void TKarta_VEdytor::oeeChanged(QTableWidgetItem *it)
         return;
     const int n = sg_oee->rowCount() - 1;
     for (int r = 1; r <= n; ++r)
-        oee_values[size_t(r)] = cellValue(sg_oee, r, 3);
+        minutyPostojow[size_t(r)] = cellValue(sg_oee, r, 3);
     walidacja_danych_oee();
     changed = true;
 }
@@ -744,7 +744,7 @@ TKartaWartosci TKarta_VEdytor::Wartosci() const
     TKartaWartosci w;
     w.status = MultiEdit2->vBool() ? 1 : 0;
     w.id_u = m_user;
-    w.oee = oee_values;
+    w.minutyPostojow = minutyPostojow;
     w.iw = SpinEdit_iw->value();
     w.cp = SpinEdit_cp->value();
     w.braki = SpinEdit_braki->value();

@@ -47,7 +47,7 @@ public:
     TDBEditForm EF;
     std::array<int, 11> kb_values{};
     std::array<int, 11> kb_values_np{};
-    std::array<int, 21> oee_values{};
+    std::array<int, 21> minutyPostojow{};  // the stop grid's minutes, t1..t20
     std::array<int, 11> so_values{};
     std::array<bool, 22> tpm_values{};
     bool changed = false;

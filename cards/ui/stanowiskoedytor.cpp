@@ -398,7 +398,7 @@ QWidget *TKarta_edytor::pagePostoje()
                  QStringLiteral("K. nadrzędna")},
                 1);
     QStringList classes{QStringLiteral("WYŁĄCZONY")};
-    for (int k = 1; k <= 6; ++k)
+    for (int k = kpPlanowany; k <= kpMikropostoj; ++k)  // a class's item is its stored number
         classes << TKK::KatByName(k);
     for (int r = 0; r < 20; ++r) {
         auto *c = new QComboBox(sgsr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/kartaschemat.h"
 #include "services/db/fibdataset.h"
 
 TCardRow::TCardRow(const TFibDataSet &ds) : m_read([&ds](const QString &c) { return ds.FieldByName(c); }) {}
@@ -101,19 +102,19 @@ void THD_K::runEngine(qint64 ordered, qint64 work, qint64 aw, qint64 pp, qint64 
 void THD_K::DataFromDS(const TCardRow &DS)
 {
     const TKP &K = m_kk.K;
-    const qint64 shift = qint64(K.BazaH) * 3600;
+    const qint64 shift = SekundyZMinut(MinutyZmiany(K));
 
     PS_pozycji = std::uint8_t(m_kk.GetOeeLength());
     PS_Suma = 0;
     for (int i = 1; i <= PS_pozycji; ++i) {
         PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
-        PS[i].czas = DS.Int(col("t", i)) * 60;
+        PS[i].czas = SekundyZMinut(DS.Int(col("t", i)));
         PS_Suma += PS[i].czas;
         PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
     }
     PS_Reszta = shift - PS_Suma;
 
-    ccp = DS.Int(QStringLiteral("tpracy")) * 60;
+    ccp = SekundyZMinut(DS.Int(QStringLiteral("tpracy")));
     czas_cyklu = float(DS.Float(QStringLiteral("cc")));
     ile_awarii = qint32(DS.Int(QStringLiteral("LA")));
     ile_pz = qint32(DS.Int(QStringLiteral("LPZ")));
@@ -123,9 +124,9 @@ void THD_K::DataFromDS(const TCardRow &DS)
     defects([&](int i) { return DS.Int(col("KB", i)); }, [&](int i) { return DS.Int(col("KBN", i)); },
             K.KBR.mode == 1 ? DS.Int(QStringLiteral("braki")) : 0);
 
-    runEngine(shift, DS.Int(QStringLiteral("TPracy")) * 60, DS.Int(QStringLiteral("tawaria")) * 60,
-              DS.Int(QStringLiteral("tpp")) * 60, DS.Int(QStringLiteral("tpnp")) * 60,
-              DS.Int(QStringLiteral("tpz")) * 60, DS.Int(QStringLiteral("tu")) * 60);
+    runEngine(shift, SekundyZMinut(DS.Int(QStringLiteral("TPracy"))), SekundyZMinut(DS.Int(QStringLiteral("tawaria"))),
+              SekundyZMinut(DS.Int(QStringLiteral("tpp"))), SekundyZMinut(DS.Int(QStringLiteral("tpnp"))),
+              SekundyZMinut(DS.Int(QStringLiteral("tpz"))), SekundyZMinut(DS.Int(QStringLiteral("tu"))));
 
     const int krotnosc = int(DS.Int(QStringLiteral("krotnosc")));
     w_as_str = m_kk.CzasCykliLegenda(int(iw), krotnosc, czas_cyklu);
@@ -133,7 +134,7 @@ void THD_K::DataFromDS(const TCardRow &DS)
     // The working time the card holds: from the cycle, as entered, or the
     // unclassified rest (never below 0 in the text).
     const qint64 work = K.KSTOP.mode == 0 ? m_kk.CzasCykli(int(iw), krotnosc, czas_cyklu)
-                                          : std::max<qint64>(0, DS.Int(QStringLiteral("TPracy")) * 60);
+                                          : std::max<qint64>(0, SekundyZMinut(DS.Int(QStringLiteral("TPracy"))));
     const qint64 marked = work + PS_Suma;
     walidacja_html = QStringLiteral("suma czasów postojów: ") + timeText(PS_Suma) + QStringLiteral("  czas pracy ")
                      + timeText(work) + QStringLiteral("<br>");
@@ -265,7 +266,7 @@ void THD_K::FromSums(const THD_Sumy &t)
     for (int i = 1; i <= 20; ++i) {
         PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
         PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
-        PS[i].czas = t.pp[i - 1] * 60;
+        PS[i].czas = SekundyZMinut(t.pp[i - 1]);
         PS_Suma += PS[i].czas;
     }
     produkt_brutto = t.wykonano;
@@ -274,8 +275,9 @@ void THD_K::FromSums(const THD_Sumy &t)
     ile_awarii = qint32(t.law);
     ile_pz = qint32(t.lpz);
 
-    const qint64 ordered = qint64(K.BazaH) * 3600 * ile_kart;
-    runEngine(ordered, t.ccp * 60, t.tawaria * 60, t.tpp * 60, t.tpnp * 60, t.tpz * 60, t.tu * 60);
+    const qint64 ordered = SekundyZMinut(MinutyZmiany(K)) * ile_kart;
+    runEngine(ordered, SekundyZMinut(t.ccp), SekundyZMinut(t.tawaria), SekundyZMinut(t.tpp), SekundyZMinut(t.tpnp),
+              SekundyZMinut(t.tpz), SekundyZMinut(t.tu));
     PS_Reszta = ordered - PS_Suma;
 }
 

@@ -19,7 +19,7 @@ class TFibDataSet;
 
 // One stop position.
 struct THD_PS {
-    std::uint8_t podstawa = 0;  // stop class from the configuration
+    std::uint8_t podstawa = 0;  // stop class from the configuration (TKlasaPostoju)
     qint64 czas = 0;            // seconds
     QString nazwa;
     QString nazwap;

@@ -1,5 +1,6 @@
 #include "oee/analysis/analiza.h"
 
+#include "cards/kartaschemat.h"
 #include "services/db/fibdataset.h"
 #include "services/richlabel/richtext.h"
 #include "services/utils/veltrax.h"
@@ -19,7 +20,7 @@ QString text(const TCardRow &r, const QString &column)
 // Hours:minutes:seconds and the whole minutes of a time in seconds.
 QString czasIMinuty(qint64 sec)
 {
-    return Tmytime::SecToGMS(double(sec)) + QStringLiteral(" [ ") + QString::number(RoundHalfEven(double(sec) / 60.0))
+    return Tmytime::SecToGMS(double(sec)) + QStringLiteral(" [ ") + QString::number(MinutyZSekund(double(sec)))
            + QStringLiteral(" ] min.<br>");
 }
 

@@ -39,7 +39,7 @@ QStringList KartaUwagi(const THD_K &hd, const TKP &K)
         ujemne << QStringLiteral("ilość przezbrojeń: %1").arg(hd.ile_pz);
     if (!ujemne.isEmpty())
         out << QStringLiteral("Karta ma wartości ujemne (") + ujemne.join(QStringLiteral("; ")) + QStringLiteral(").");
-    const qint64 shift = qint64(K.BazaH) * 3600;
+    const qint64 shift = SekundyZMinut(MinutyZmiany(K));
     const bool ilosc = !K.KSTOP.pomin_iw;  // the card has a produced quantity
     const qint64 work = hd.OEE.dwe.CPracy;  // the card's working time
     const qint64 marked = hd.PS_Suma + work;

@@ -1,5 +1,6 @@
 #include "oee/charts/agtool.h"
 
+#include "cards/kartaschemat.h"
 #include "oee/aggregation/hdk.h"
 
 #include <algorithm>
@@ -78,12 +79,12 @@ std::vector<int> order(int n, int count, bool pareto, Value value)
 TColor classBarColour(int klasa, TColor unchanged)
 {
     switch (klasa) {
-    case 1: return kSilver;
-    case 2: return RGBColor(0, 128, 128);
-    case 3: return kBlue;
-    case 4: return RGBColor(255, 0, 255);
-    case 5: return kRed;
-    case 6: return kGreen;
+    case kpPlanowany: return kSilver;
+    case kpNieplanowany: return RGBColor(0, 128, 128);
+    case kpPrzezbrajanie: return kBlue;
+    case kpUstawianie: return RGBColor(255, 0, 255);
+    case kpAwaria: return kRed;
+    case kpMikropostoj: return kGreen;
     default: return unchanged;
     }
 }
@@ -248,7 +249,7 @@ void TAGTool::PPChart(const THD_K &HD, TVeltraCh &w, TChartCanvas &i, bool paret
         i.TextOut(240, y + 3, w.Labels.names2[s], 10, kBlack);
         i.ClearTextClip();
         i.FrameRect(373, y, 685, y + 23, kSilver);
-        const QString time = timem ? QString::number(RoundHalfEven(double(ps.czas) / 60.0))
+        const QString time = timem ? QString::number(MinutyZSekund(double(ps.czas)))
                                    : Tmytime::SecTcDGM(double(ps.czas));
         w.markers.hm_txt[s] =
             TmyStr::MyFormatFloat(QStringLiteral("0.00%"), w.vDProcent[s]) + QStringLiteral("  ") + time;

@@ -1,5 +1,6 @@
 #include "oee/reports/kartaprint.h"
 
+#include "cards/kartaschemat.h"
 #include "cards/tkk.h"
 #include "oee/aggregation/hdk.h"
 #include "oee/reports/raportpasy.h"
@@ -63,7 +64,7 @@ TKartaPrint common(const TKK &kk, const QString &header2, const QString &stopka)
 
 QString minutesText(qint64 sec)
 {
-    return Tmytime::SecTcDGM2(double(sec)) + QStringLiteral(" [ ") + QString::number(RoundHalfEven(double(sec) / 60.0))
+    return Tmytime::SecTcDGM2(double(sec)) + QStringLiteral(" [ ") + QString::number(MinutyZSekund(double(sec)))
            + QStringLiteral(" min. ]");
 }
 
@@ -94,7 +95,7 @@ TKartaPrint KartaGotowa(const TKK &kk, const THD_K &hd, const TKartaGotowaInfo &
         case Par::Ilosc: v = QString::number(hd.produkt_brutto); break;
         case Par::CzasCyklu: v = TmyStr::MyFormatFloat(QStringLiteral("0.00s."), double(hd.czas_cyklu)); break;
         case Par::Krotnosc: v = QString::number(info.krotnosc); break;
-        case Par::CzasPracy: v = minutesText(info.tpracy * 60); break;
+        case Par::CzasPracy: v = minutesText(SekundyZMinut(info.tpracy)); break;
         case Par::Awarie: v = QString::number(hd.ile_awarii); break;
         case Par::Przezbrojenia: v = QString::number(hd.ile_pz); break;
         case Par::Braki: v = QString::number(hd.KB_Suma); break;

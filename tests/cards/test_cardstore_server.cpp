@@ -141,9 +141,9 @@ TEST(CardStoreLoad, EightWritersOnOverlappingDatingsStoreEachCardOnceAndRefuseTh
             Attempt a;
             a.dating = n < kShared ? n : rest[n - kShared];
             a.w.id_u = 100 + wr;
-            a.w.oee[1] = wr + 1;
-            a.w.oee[2] = n % 60;
-            a.w.oee[3] = (wr * 7 + n) % 45;
+            a.w.minutyPostojow[1] = wr + 1;
+            a.w.minutyPostojow[2] = n % 60;
+            a.w.minutyPostojow[3] = (wr * 7 + n) % 45;
             a.w.iw = wr * 1000 + n;
             a.w.status = n % 2;
             plan[size_t(wr)].push_back(a);
@@ -162,9 +162,9 @@ TEST(CardStoreLoad, EightWritersOnOverlappingDatingsStoreEachCardOnceAndRefuseTh
                         .arg(d.month())
                         .arg(d.day())
                         .arg(a.dating % 3 + 1)
-                        .arg(a.w.oee[1])
-                        .arg(a.w.oee[2])
-                        .arg(a.w.oee[3])
+                        .arg(a.w.minutyPostojow[1])
+                        .arg(a.w.minutyPostojow[2])
+                        .arg(a.w.minutyPostojow[3])
                         .arg(a.w.iw)
                         .arg(a.w.status)
                         .toUtf8());
@@ -389,9 +389,9 @@ TEST_F(ServerStopped, TheStoringFunctionRaisesLostConnectionLeavesNoHalfCardAndT
 {
     TKartaWartosci w;
     w.id_u = 7;
-    w.oee[1] = 30;
-    w.oee[2] = 20;
-    w.oee[3] = 45;
+    w.minutyPostojow[1] = 30;
+    w.minutyPostojow[2] = 20;
+    w.minutyPostojow[3] = 45;
     w.iw = 640;
     w.status = 1;
     const TKartaWartosci entered = w;
@@ -443,7 +443,7 @@ TEST_F(ServerStopped, TheEditorSaysSoAndKeepsEverythingTyped)
     e.sg_oee->item(3, 3)->setData(Qt::EditRole, 45);
     e.SpinEdit_iw->setValue(640);
     const TKartaWartosci typed = e.Wartosci();
-    ASSERT_EQ(typed.oee[3], 45);
+    ASSERT_EQ(typed.minutyPostojow[3], 45);
 
     stopServerWhileStoring([&] { formstest::Click(&e, "XiButton1"); });
     EXPECT_TRUE(e.isVisible());

@@ -73,8 +73,8 @@ TEST_F(CardImport, AGoodFileIsStoredAsTheEditorStoresNewCards)
     TKartaWartosci w;
     w.status = 1;
     w.id_u = 4;
-    w.oee[1] = 30;
-    w.oee[2] = 15;
+    w.minutyPostojow[1] = 30;
+    w.minutyPostojow[2] = 15;
     w.iw = 900;
     w.la = 1;
     w.kb[1] = 4;

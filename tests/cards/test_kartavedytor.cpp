@@ -293,7 +293,7 @@ TEST_F(CardEditor, NoNegativeValueGetsInNorPastTheStoringRoutine)
     // The storing routine the editor and the card import share refuses one
     // whatever reached it, naming it; nothing is written.
     TKartaWartosci w = e.Wartosci();
-    w.oee[2] = -15;
+    w.minutyPostojow[2] = -15;
     w.kb[1] = -2;
     TFibUnitOfWork uow(*f.db);
     try {
@@ -320,7 +320,7 @@ TEST_F(CardEditor, ShiftOverrunIsRedAndTheApprovalRemarksShowWhileTyping)
     int asked = 0;
     form = std::make_unique<TKarta_VEdytor>(k, kk, 0, 0, nullptr, [&](TKK &, const TKartaWartosci &w) {
         ++asked;
-        return w.oee[1] > 480 ? QStringList{QStringLiteral("Czas oznaczony przekracza czas zmiany.")} : QStringList();
+        return w.minutyPostojow[1] > 480 ? QStringList{QStringLiteral("Czas oznaczony przekracza czas zmiany.")} : QStringList();
     });
     form->show();
     TKarta_VEdytor &e = *form;
@@ -357,7 +357,7 @@ TEST_F(CardEditor, EditingAStoredCardKeepsWhatWasNotTouched)
 {
     TKartaWartosci w;
     w.id_u = 7;
-    w.oee[3] = 25;
+    w.minutyPostojow[3] = 25;
     w.cc = 12.5;
     w.krotnosc = 3;
     w.iw = 100;
@@ -448,7 +448,7 @@ TEST_F(CardEditor, ACardDeletedOrChangedByAnotherStation)
 {
     const auto stored = [&](int t1) {
         TKartaWartosci w;
-        w.oee[1] = t1;
+        w.minutyPostojow[1] = t1;
         TFibUnitOfWork uow(*f.db);
         const int id = kartawartosci::ZapiszNowa(uow, kk, w, 7);
         uow.Commit();

@@ -53,8 +53,8 @@ TEST(KartaWartosci, WorkingTimeByMethodAndClassSums)
         const TKK kk = config(c.method);
         TKartaWartosci w;
         for (int i = 1; i <= 4; ++i)
-            w.oee[size_t(i)] = c.minutes[size_t(i)];
-        w.oee[4] = 7;  // a switched-off reason counts in no class, but is stored
+            w.minutyPostojow[size_t(i)] = c.minutes[size_t(i)];
+        w.minutyPostojow[4] = 7;  // a switched-off reason counts in no class, but is stored
         w.iw = c.iw;
         w.cp = c.cp;
         const TKartaRec k = kartawartosci::Wiersz(kk, w, TKartaRec());
@@ -64,7 +64,7 @@ TEST(KartaWartosci, WorkingTimeByMethodAndClassSums)
         EXPECT_EQ(k.tpnp, c.minutes[2]);
         EXPECT_EQ(k.tawaria, c.minutes[3]);
         EXPECT_EQ(k.tpz + k.tu + k.tmp, 0);
-        EXPECT_EQ(k.t[4], 7);
+        EXPECT_EQ(k.minutyPostojow[4], 7);
     }
 }
 
@@ -90,13 +90,13 @@ TEST(KartaWartosci, SummaryLine)
 {
     TKK kk = config(0);
     TKartaWartosci w;
-    w.oee[1] = 30;
-    w.oee[2] = 20;
+    w.minutyPostojow[1] = 30;
+    w.minutyPostojow[2] = 20;
     EXPECT_EQ(kartawartosci::Walidacja(kk, w),
               QStringLiteral("  Suma czasów przyczyn : 50 min.  czas pracy: 0 min.    suma:50 z 480 min.   czas "
                              "nioznaczony: 430"));
     // Equal to the shift: "exceeded by 0". Quantity 1800 of 4 a cycle: 450 cycles, 225 minutes.
-    w.oee[3] = 205;
+    w.minutyPostojow[3] = 205;
     w.iw = 1800;
     EXPECT_EQ(kartawartosci::Walidacja(kk, w),
               QStringLiteral("  Suma czasów przyczyn : 255 min.  czas pracy: 225 min.    suma:480 z 480 min.   czas "
@@ -109,7 +109,7 @@ TEST(KartaWartosci, SummaryLine)
     // the rest of the shift (nothing unmarked; over the shift when the stops are).
     kk = config(0);
     w = TKartaWartosci();
-    w.oee[1] = 30;
+    w.minutyPostojow[1] = 30;
     w.cp = 400;
     kk.K.KSTOP.mode = 1;
     EXPECT_EQ(kartawartosci::Walidacja(kk, w),
@@ -119,7 +119,7 @@ TEST(KartaWartosci, SummaryLine)
     EXPECT_EQ(kartawartosci::Walidacja(kk, w),
               QStringLiteral("  Suma czasów przyczyn : 30 min.  czas pracy: 450 min.    suma:480 z 480 min.   czas "
                              "zmiany przekroczony o: 0"));
-    w.oee[1] = 500;
+    w.minutyPostojow[1] = 500;
     EXPECT_TRUE(kartawartosci::Walidacja(kk, w).endsWith(QStringLiteral("czas pracy: 0 min.    suma:500 z 480 min.   "
                                                                          "czas zmiany przekroczony o: 20")));
 }
@@ -143,7 +143,7 @@ TEST(KartaWartosci, StoredWithItsEventAndValuesReadBack)
     TKartaWartosci w;
     w.status = 1;
     w.id_u = 5;
-    w.oee[1] = 15;
+    w.minutyPostojow[1] = 15;
     w.cp = 400;
     w.cc = 12.25;
     w.krotnosc = 3;
@@ -175,7 +175,7 @@ TEST(KartaWartosci, StoredWithItsEventAndValuesReadBack)
     // Changes keep the dating and approval; a card that is gone is not written.
     testdb::Exec(*f.db, "update karty set ok = 1, id_u_ok = 3 where id = :k", {id});
     w.status = 0;
-    w.oee[1] = 16;
+    w.minutyPostojow[1] = 16;
     {
         TFibUnitOfWork uow(*f.db);
         EXPECT_TRUE(kartawartosci::ZapiszZmiany(uow, kk, id, w, 9, at));

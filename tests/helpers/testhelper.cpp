@@ -106,9 +106,9 @@ int writeCards(const QStringList &args)
         kk.DT.zmiana = std::uint16_t(f[3].toInt());
         TKartaWartosci w;
         w.id_u = user;
-        w.oee[1] = f[4].toInt();
-        w.oee[2] = f[5].toInt();
-        w.oee[3] = f[6].toInt();
+        w.minutyPostojow[1] = f[4].toInt();
+        w.minutyPostojow[2] = f[5].toInt();
+        w.minutyPostojow[3] = f[6].toInt();
         w.iw = f[7].toInt();
         w.status = f[8].toInt();
         const QString no = QString::number(n + 1) + QLatin1Char('\t');

@@ -140,7 +140,7 @@ TEST(AnalizaTexts, PlausibilityFindings)
     // The card value editor asks the same check of what is being typed.
     kk.K.KSTOP.pomin_iw = false;
     TKartaWartosci w;
-    w.oee[1] = 500;
+    w.minutyPostojow[1] = 500;
     w.cp = 10;
     w.iw = 5;
     const QStringList typed = KartaUwagiWartosci(kk, w);
