@@ -1,5 +1,6 @@
 #include "cards/cardlists.h"
 
+#include "cards/kartaschemat.h"
 #include "cards/tkk.h"
 #include "services/db/fibdataset.h"
 #include "services/utils/veltrax.h"
@@ -27,8 +28,8 @@ QString KartaCzasText(int zr, int rok, int mc, int dz)
 
 void KartyCalcFields(TFibDataSet &ds, int row)
 {
-    static const QString kStatus = QStringLiteral("status"), kOk = QStringLiteral("ok"), kZr = QStringLiteral("zr"),
-                         kRok = QStringLiteral("rok"), kMc = QStringLiteral("mc"), kDz = QStringLiteral("dz"),
+    static const QString kStatus = karty::status.Nazwa(), kOk = karty::ok.Nazwa(), kZr = karty::zr.Nazwa(),
+                         kRok = karty::rok.Nazwa(), kMc = karty::mc.Nazwa(), kDz = karty::dz.Nazwa(),
                          kStan = QStringLiteral("cStan"), kStat = QStringLiteral("cStatus"), kCzas = QStringLiteral("cCzas");
     const auto i = [&](const QString &name) { return ds.FieldValue(row, name).toInt(); };
     ds.SetFieldValue(row, kStan, TKK::GetStanName(i(kStatus), false));

@@ -2,9 +2,9 @@
 // The table karty in one place: the row of a card and its columns (names,
 // order, types, the member each is kept in), the unit its times are kept
 // in, and the one builder of a card's row. The card's insert, update and
-// read statements are made from the column table, and a test holds it
-// against the structure the database is made with (db/schema.sql and its
-// steps).
+// read statements are made from the column table, the readers of the
+// figures name their columns through it, and a test holds it against the
+// structure the database is made with (db/schema.sql and its steps).
 #include "cards/tkp.h"
 
 #include <QString>

@@ -16,6 +16,7 @@ THD_K::THD_K(TFibDatabase *db, TKK &kk, const TAnalizaFiltr &filtr)
 
 namespace {
 
+// A name of the sums' statement: stem and number.
 QString col(const char *stem, int i)
 {
     return QString::fromLatin1(stem) + QString::number(i);
@@ -103,38 +104,38 @@ void THD_K::DataFromDS(const TCardRow &DS)
 {
     const TKP &K = m_kk.K;
     const qint64 shift = SekundyZMinut(MinutyZmiany(K));
+    const auto minuty = [&DS](const karty::TKolumna &c, int n = 0) { return SekundyZMinut(DS.Int(c.Nazwa(n))); };
 
     PS_pozycji = std::uint8_t(m_kk.GetOeeLength());
     PS_Suma = 0;
     for (int i = 1; i <= PS_pozycji; ++i) {
         PS[i].podstawa = K.KSTOP.ppostoju[i].klasa;
-        PS[i].czas = SekundyZMinut(DS.Int(col("t", i)));
+        PS[i].czas = minuty(karty::t, i);
         PS_Suma += PS[i].czas;
         PS[i].nazwa = K.KSTOP.ppostoju[i].nazwa;
     }
     PS_Reszta = shift - PS_Suma;
 
-    ccp = SekundyZMinut(DS.Int(QStringLiteral("tpracy")));
-    czas_cyklu = float(DS.Float(QStringLiteral("cc")));
-    ile_awarii = qint32(DS.Int(QStringLiteral("LA")));
-    ile_pz = qint32(DS.Int(QStringLiteral("LPZ")));
+    ccp = minuty(karty::tpracy);
+    czas_cyklu = float(DS.Float(karty::cc.Nazwa()));
+    ile_awarii = qint32(DS.Int(karty::la.Nazwa()));
+    ile_pz = qint32(DS.Int(karty::lpz.Nazwa()));
 
-    const qint64 iw = DS.Int(QStringLiteral("IW"));
+    const qint64 iw = DS.Int(karty::iw.Nazwa());
     produkt_brutto = iw;
-    defects([&](int i) { return DS.Int(col("KB", i)); }, [&](int i) { return DS.Int(col("KBN", i)); },
-            K.KBR.mode == 1 ? DS.Int(QStringLiteral("braki")) : 0);
+    defects([&](int i) { return DS.Int(karty::kb.Nazwa(i)); }, [&](int i) { return DS.Int(karty::kbn.Nazwa(i)); },
+            K.KBR.mode == 1 ? DS.Int(karty::braki.Nazwa()) : 0);
 
-    runEngine(shift, SekundyZMinut(DS.Int(QStringLiteral("TPracy"))), SekundyZMinut(DS.Int(QStringLiteral("tawaria"))),
-              SekundyZMinut(DS.Int(QStringLiteral("tpp"))), SekundyZMinut(DS.Int(QStringLiteral("tpnp"))),
-              SekundyZMinut(DS.Int(QStringLiteral("tpz"))), SekundyZMinut(DS.Int(QStringLiteral("tu"))));
+    runEngine(shift, minuty(karty::tpracy), minuty(karty::tawaria), minuty(karty::tpp), minuty(karty::tpnp),
+              minuty(karty::tpz), minuty(karty::tu));
 
-    const int krotnosc = int(DS.Int(QStringLiteral("krotnosc")));
+    const int krotnosc = int(DS.Int(karty::krotnosc.Nazwa()));
     w_as_str = m_kk.CzasCykliLegenda(int(iw), krotnosc, czas_cyklu);
 
     // The working time the card holds: from the cycle, as entered, or the
     // unclassified rest (never below 0 in the text).
     const qint64 work = K.KSTOP.mode == 0 ? m_kk.CzasCykli(int(iw), krotnosc, czas_cyklu)
-                                          : std::max<qint64>(0, SekundyZMinut(DS.Int(QStringLiteral("TPracy"))));
+                                          : std::max<qint64>(0, minuty(karty::tpracy));
     const qint64 marked = work + PS_Suma;
     walidacja_html = QStringLiteral("suma czasów postojów: ") + timeText(PS_Suma) + QStringLiteral("  czas pracy ")
                      + timeText(work) + QStringLiteral("<br>");
@@ -148,12 +149,12 @@ void THD_K::DataFromDS(const TCardRow &DS)
     SO_Pozycji = m_kk.GetSOLength();
     for (int i = 1; i <= SO_Pozycji; ++i) {
         SO[i].nazwa = K.KSO.names[i];
-        SO[i].ocena = qint32(DS.Int(col("SO", i)));
+        SO[i].ocena = qint32(DS.Int(karty::so.Nazwa(i)));
     }
 
     for (int i = 1; i <= 10; ++i) {
-        TPM.a[i] = DS.Int(col("LKA", i)) != 0;
-        TPM.b[i] = DS.Int(col("LKB", i)) != 0;
+        TPM.a[i] = DS.Int(karty::lka.Nazwa(i)) != 0;
+        TPM.b[i] = DS.Int(karty::lkb.Nazwa(i)) != 0;
     }
     TPM.pozycji = std::uint8_t(m_kk.GetTPMLength());
 }
@@ -201,18 +202,31 @@ void THD_K::GetAllCard(bool asReport)
     KB_Suma = KB_SumaN = KB_SumaNN = 0;
 
     restartRead();
-    QString first = QStringLiteral("select ");
-    for (int i = 1; i <= 20; ++i)
-        first += QStringLiteral("SUM(T%1) as PP%1,").arg(i);
-    for (int i = 1; i <= 10; ++i)
-        first += QStringLiteral("SUM(KB%1)as B%1, SUM(KBN%1)as BN%1, ").arg(i);
-    first += QStringLiteral(
-        "sum(iw) as wykonano, sum(tpracy) as ccp, sum(tawaria)as tawariaS,sum(tpp)as tppS,sum(tpnp)as tpnpS, ");
-    QStringList sql{first, QStringLiteral("sum(tpz)as tpzS,sum(tu)as tuS, count(*) as lk,sum(la) as law, sum(lpz) as lpzS  ")};
+    // The sums' lines, made once: the columns' names are those of the card's
+    // table (karty::), the numbered runs in capitals.
+    static const QStringList sums = [] {
+        const auto upper = [](const karty::TKolumna &c, int n) { return c.Nazwa(n).toUpper(); };
+        QString first = QStringLiteral("select ");
+        for (int i = 1; i <= karty::t.ile; ++i)
+            first += QStringLiteral("SUM(%1) as PP%2,").arg(upper(karty::t, i), QString::number(i));
+        for (int i = 1; i <= karty::kb.ile; ++i)
+            first += QStringLiteral("SUM(%1)as B%3, SUM(%2)as BN%3, ")
+                         .arg(upper(karty::kb, i), upper(karty::kbn, i), QString::number(i));
+        first += QStringLiteral("sum(%1) as wykonano, sum(%2) as ccp, sum(%3)as tawariaS,sum(%4)as tppS,"
+                                "sum(%5)as tpnpS, ")
+                     .arg(karty::iw.Nazwa(), karty::tpracy.Nazwa(), karty::tawaria.Nazwa(), karty::tpp.Nazwa(),
+                          karty::tpnp.Nazwa());
+        return QStringList{
+            first,
+            QStringLiteral("sum(%1)as tpzS,sum(%2)as tuS, count(*) as lk,sum(%3) as law, sum(%4) as lpzS  ")
+                .arg(karty::tpz.Nazwa(), karty::tu.Nazwa(), karty::la.Nazwa(), karty::lpz.Nazwa()),
+            QStringLiteral(", sum(%1) as brakiS ").arg(karty::braki.Nazwa())};
+    }();
+    QStringList sql = sums.mid(0, 2);
     // Defects entered as one value are summed from their own column.
     const bool oneValue = K.KBR.mode == 1;
     if (oneValue)
-        sql << QStringLiteral(", sum(braki) as brakiS ");
+        sql << sums[2];
     sql << QStringLiteral("from karty") << QStringLiteral("where id_sr =:idsr") << QStringLiteral("and rok=:rok ");
     RIBQ.SetParam(QStringLiteral("idsr"), m_kk.CS.id);
     if (asReport) {

@@ -36,8 +36,8 @@ QString AnalizaCzasText(int zr, int rok, int mc, int dz)
 
 void AnalizaKartyCalcFields(TFibDataSet &ds, int row)
 {
-    static const QString kStatus = QStringLiteral("status"), kOk = QStringLiteral("ok"), kZr = QStringLiteral("zr"),
-                         kRok = QStringLiteral("rok"), kMc = QStringLiteral("mc"), kDz = QStringLiteral("dz");
+    static const QString kStatus = karty::status.Nazwa(), kOk = karty::ok.Nazwa(), kZr = karty::zr.Nazwa(),
+                         kRok = karty::rok.Nazwa(), kMc = karty::mc.Nazwa(), kDz = karty::dz.Nazwa();
     const auto i = [&](const QString &name) { return ds.FieldValue(row, name).toInt(); };
     ds.SetFieldValue(row, QStringLiteral("cStan"), TKK::GetStanName(i(kStatus), false));
     ds.SetFieldValue(row, QStringLiteral("cStanHTML"), TKK::GetStanName(i(kStatus), true));
@@ -92,11 +92,11 @@ QString AnalizaNaglowek(const TCardRow &r)
 
 QString AnalizaIlosci(const TCardRow &r)
 {
-    return QStringLiteral("Ilość:") + ind(80) + text(r, QStringLiteral("IW")) + QStringLiteral("<br>")
-           + QStringLiteral("Braki:") + ind(80) + text(r, QStringLiteral("braki")) + QStringLiteral("<br><br>")
-           + QStringLiteral("Czas cyklu:") + ind(80) + text(r, QStringLiteral("CC")) + QStringLiteral(" sec.<br>")
-           + QStringLiteral("Awarii:") + ind(80) + text(r, QStringLiteral("LA")) + QStringLiteral("<br>")
-           + QStringLiteral("Przezb.:") + ind(80) + text(r, QStringLiteral("LPZ")) + QStringLiteral("<br>");
+    return QStringLiteral("Ilość:") + ind(80) + text(r, karty::iw.Nazwa()) + QStringLiteral("<br>")
+           + QStringLiteral("Braki:") + ind(80) + text(r, karty::braki.Nazwa()) + QStringLiteral("<br><br>")
+           + QStringLiteral("Czas cyklu:") + ind(80) + text(r, karty::cc.Nazwa()) + QStringLiteral(" sec.<br>")
+           + QStringLiteral("Awarii:") + ind(80) + text(r, karty::la.Nazwa()) + QStringLiteral("<br>")
+           + QStringLiteral("Przezb.:") + ind(80) + text(r, karty::lpz.Nazwa()) + QStringLiteral("<br>");
 }
 
 QString AnalizaStraty(const TKP &K)

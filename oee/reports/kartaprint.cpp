@@ -149,7 +149,7 @@ bool KartaGotowaCzytaj(TFibDatabase *db, int idk, TKK &kk, const QString &header
         q.ExecQuery();
         if (q.Eof())
             return fail(QStringLiteral("Brak karty o numerze %1").arg(idk));
-        const int ids = q.AsInteger(QStringLiteral("id_sr"));
+        const int ids = q.AsInteger(karty::id_sr.Nazwa());
         QString why;
         if (!RaportStanowisko(db, ids, kk, &why))
             return fail(why);
@@ -157,13 +157,13 @@ bool KartaGotowaCzytaj(TFibDatabase *db, int idk, TKK &kk, const QString &header
         THD_K hd(db, kk, unused);
         hd.DataFromDS(q);
         TKartaGotowaInfo info;
-        info.cczas = KartaCzasPlain(q.AsInteger(QStringLiteral("zr")), q.AsInteger(QStringLiteral("rok")),
-                                    q.AsInteger(QStringLiteral("mc")), q.AsInteger(QStringLiteral("dz")));
-        info.status = TKK::GetStatusName(q.AsInteger(QStringLiteral("ok")), false);
+        info.cczas = KartaCzasPlain(q.AsInteger(karty::zr.Nazwa()), q.AsInteger(karty::rok.Nazwa()),
+                                    q.AsInteger(karty::mc.Nazwa()), q.AsInteger(karty::dz.Nazwa()));
+        info.status = TKK::GetStatusName(q.AsInteger(karty::ok.Nazwa()), false);
         info.kd = q.AsString(QStringLiteral("user_d")).trimmed();
         info.kz = q.AsString(QStringLiteral("user_z")).trimmed();
-        info.krotnosc = q.AsInt64(QStringLiteral("krotnosc"));
-        info.tpracy = q.AsInt64(QStringLiteral("tpracy"));
+        info.krotnosc = q.AsInt64(karty::krotnosc.Nazwa());
+        info.tpracy = q.AsInt64(karty::tpracy.Nazwa());
         q.Close();
         out = KartaGotowa(kk, hd, info, header2, stopka);
         return true;

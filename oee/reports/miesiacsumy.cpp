@@ -1,12 +1,32 @@
 #include "oee/reports/miesiacsumy.h"
 
+#include "cards/kartaschemat.h"
 #include "services/db/fibdb.h"
 
 namespace {
 
-// Column order of the select: dz, zr, then the sums' columns.
-enum Col { cDz, cZr, cT1, cKb1 = cT1 + 20, cKbn1 = cKb1 + 10, cIw = cKbn1 + 10, cTpracy, cTawaria, cTpp, cTpnp,
-           cTpz, cTu, cLa, cBraki, cLpz };
+// The columns of the select: the dating, then the sums' columns.
+constexpr const karty::TKolumna *kKolumny[] = {
+    &karty::dz,  &karty::zr,   &karty::t,   &karty::kb, &karty::kbn, &karty::iw,    &karty::tpracy, &karty::tawaria,
+    &karty::tpp, &karty::tpnp, &karty::tpz, &karty::tu, &karty::la,  &karty::braki, &karty::lpz};
+
+// Where column `c` (the first of a numbered run) is in a row of the select.
+constexpr int pozycja(const karty::TKolumna &c)
+{
+    int p = 0;
+    for (const karty::TKolumna *k : kKolumny) {
+        if (k == &c)
+            return p;
+        p += k->ile == 0 ? 1 : k->ile;
+    }
+    throw "the column is not in the select";
+}
+
+constexpr int cDz = pozycja(karty::dz), cZr = pozycja(karty::zr), cT1 = pozycja(karty::t),
+              cKb1 = pozycja(karty::kb), cKbn1 = pozycja(karty::kbn), cIw = pozycja(karty::iw),
+              cTpracy = pozycja(karty::tpracy), cTawaria = pozycja(karty::tawaria), cTpp = pozycja(karty::tpp),
+              cTpnp = pozycja(karty::tpnp), cTpz = pozycja(karty::tpz), cTu = pozycja(karty::tu),
+              cLa = pozycja(karty::la), cBraki = pozycja(karty::braki), cLpz = pozycja(karty::lpz);
 
 }  // namespace
 
@@ -22,15 +42,14 @@ const THD_Sumy &TMiesiacSumy::Sumy(int dz, int zr) const
 
 QStringList MiesiacSelect()
 {
-    QString cols = QStringLiteral("select dz, zr");
-    for (int i = 1; i <= 20; ++i)
-        cols += QStringLiteral(", t%1").arg(i);
-    for (int i = 1; i <= 10; ++i)
-        cols += QStringLiteral(", kb%1").arg(i);
-    for (int i = 1; i <= 10; ++i)
-        cols += QStringLiteral(", kbn%1").arg(i);
-    cols += QStringLiteral(", iw, tpracy, tawaria, tpp, tpnp, tpz, tu, la, braki, lpz");
-    return {cols, QStringLiteral("from karty"),
+    QStringList names;
+    for (const karty::TKolumna *c : kKolumny) {
+        if (c->ile == 0)
+            names << c->Nazwa();
+        for (int i = 1; i <= c->ile; ++i)
+            names << c->Nazwa(i);
+    }
+    return {QStringLiteral("select ") + names.join(QStringLiteral(", ")), QStringLiteral("from karty"),
             QStringLiteral("where id_sr = :idsr and rok = :rok and mc = :mc")};
 }
 
@@ -49,9 +68,9 @@ TMiesiacSumy CzytajMiesiac(TFibDatabase *db, int idsr, int rok, int mc)
     auto v = [&q](int i) { return q.Fields(i).toLongLong(); };
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         THD_Sumy s;
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < karty::t.ile; ++i)
             s.pp[std::size_t(i)] = v(cT1 + i);
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < karty::kb.ile; ++i) {
             s.b[std::size_t(i)] = v(cKb1 + i);
             s.bn[std::size_t(i)] = v(cKbn1 + i);
         }
