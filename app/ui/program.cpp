@@ -36,6 +36,9 @@ TOrbanta::~TOrbanta()
         X.KDebug = nullptr;
     if (DM)
         RozlaczModulDanych(X, *DM);
+    // The filter box outlives the program object (it is the framework's).
+    if (X.Filtry && X.Filtry->Blad == &X.Blad)
+        X.Filtry->Blad = nullptr;
     DM.reset();
     Factory.reset();
 }
