@@ -31,7 +31,6 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -317,7 +316,8 @@ TKP configuration(const Station &st)
 
 // One card's values, as the card value editor would store them: the stop
 // minutes, quantities, defects, assessment and check list, its state and
-// approval (the workstation, dating and class sums are the caller's).
+// approval (the caller gives the workstation and dating, ZbudujWiersz the
+// class sums).
 TKartaRec makeCard(Rng &rng, const Station &st, const TKP &cfg, int ageDays, double stationTrend)
 {
     TKartaRec c;
