@@ -11,7 +11,9 @@ constexpr const karty::TKolumna *kKolumny[] = {
     &karty::tpp, &karty::tpnp, &karty::tpz, &karty::tu, &karty::la,  &karty::braki, &karty::lpz};
 
 // Where column `c` (the first of a numbered run) is in a row of the select.
-constexpr int pozycja(const karty::TKolumna &c)
+// Worked out when the program starts: whether two columns are the same
+// object is not a constant in every build (the sanitized one refuses it).
+int pozycja(const karty::TKolumna &c)
 {
     int p = 0;
     for (const karty::TKolumna *k : kKolumny) {
@@ -22,7 +24,7 @@ constexpr int pozycja(const karty::TKolumna &c)
     throw "the column is not in the select";
 }
 
-constexpr int cDz = pozycja(karty::dz), cZr = pozycja(karty::zr), cT1 = pozycja(karty::t),
+const int cDz = pozycja(karty::dz), cZr = pozycja(karty::zr), cT1 = pozycja(karty::t),
               cKb1 = pozycja(karty::kb), cKbn1 = pozycja(karty::kbn), cIw = pozycja(karty::iw),
               cTpracy = pozycja(karty::tpracy), cTawaria = pozycja(karty::tawaria), cTpp = pozycja(karty::tpp),
               cTpnp = pozycja(karty::tpnp), cTpz = pozycja(karty::tpz), cTu = pozycja(karty::tu),
